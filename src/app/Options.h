@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+#include <optional>
+#include <string_view>
+#include <variant>
+
+namespace parlovox::app {
+
+class RegFunctions;
+
+/// The thirteen stored options of the signed-in account. Each field carries the name of its
+/// stored value; flags hold 0 or 1 (2 for a greyed check box) and are tested as non-zero.
+struct OptionsRecord {
+    qint16 AutoHideIdleChar = 0;
+    qint16 AutoAttachChar = 1;
+    qint16 AutoMinimize = 0;
+    qint16 AutoUpdate = 1;
+    qint16 AutoIgnoreChars = 1;
+    QString IgnoredChars = QStringLiteral("^#$/\\()");
+    qint16 AutoCorrectText = 1;
+    qint16 AutoHideBalloon = 1;
+    qint16 PlayReadEmoticon = 1;
+    QString CurrentSoundScheme = QStringLiteral("default");
+    qint16 ShowMinimizeFrm = 1;
+    qint16 ShowTipFrm = 1;
+    qint16 ShowEmotTipFrm = 1;
+
+    friend bool operator==(const OptionsRecord&, const OptionsRecord&) = default;
+};
+
+/// One stored option: its value name, its default as stored text, and its field.
+struct OptionSpec {
+    std::string_view Name;
+    std::string_view DefaultText;
+    std::variant<qint16 OptionsRecord::*, QString OptionsRecord::*> Field;
+};
+
+/// Every option, in the order LoadOptions handles them.
+inline constexpr std::array<OptionSpec, 13> OptionTable{{
+    {"AutoHideIdleChar", "0", &OptionsRecord::AutoHideIdleChar},
+    {"AutoAttachChar", "1", &OptionsRecord::AutoAttachChar},
+    {"AutoMinimize", "0", &OptionsRecord::AutoMinimize},
+    {"AutoUpdate", "1", &OptionsRecord::AutoUpdate},
+    {"AutoIgnoreChars", "1", &OptionsRecord::AutoIgnoreChars},
+    {"IgnoredChars", "^#$/\\()", &OptionsRecord::IgnoredChars},
+    {"AutoCorrectText", "1", &OptionsRecord::AutoCorrectText},
+    {"AutoHideBalloon", "1", &OptionsRecord::AutoHideBalloon},
+    {"PlayReadEmoticon", "1", &OptionsRecord::PlayReadEmoticon},
+    {"CurrentSoundScheme", "default", &OptionsRecord::CurrentSoundScheme},
+    {"ShowMinimizeFrm", "1", &OptionsRecord::ShowMinimizeFrm},
+    {"ShowTipFrm", "1", &OptionsRecord::ShowTipFrm},
+    {"ShowEmotTipFrm", "1", &OptionsRecord::ShowEmotTipFrm},
+}};
+
+/// The number a text starts with, read the way a user would write it: leading blanks, an
+/// optional sign, digits, an optional fraction and exponent. 0 when it starts with none.
+[[nodiscard]] double LeadingNumber(const QString& text);
+
+/// The stored flag text as a flag: its leading number rounded half to even, or nothing
+/// when that is not 0, 1 or 2 (the values a check box can hold).
+[[nodiscard]] std::optional<qint16> FlagFromText(const QString& text);
+
+/// Fills every field from the account key. A missing or empty value, or a flag that is not a
+/// check box value, takes its default, and the default is written back.
+void LoadOptions(RegFunctions& reg, const QString& accountKey, OptionsRecord& options);
+
+}  // namespace parlovox::app

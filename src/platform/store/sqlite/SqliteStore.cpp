@@ -1,0 +1,256 @@
+#include "platform/store/sqlite/SqliteStore.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace parlovox::platform::sqlite {
+namespace {
+
+constexpr qint64 kStringKind = 1;
+constexpr qint64 kBinaryKind = 3;
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS store_keys(
+    fold BLOB PRIMARY KEY,
+    path BLOB NOT NULL
+) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS store_values(
+    seq INTEGER PRIMARY KEY,
+    key_fold BLOB NOT NULL,
+    name_fold BLOB NOT NULL,
+    name BLOB NOT NULL,
+    kind INTEGER NOT NULL,
+    data BLOB NOT NULL,
+    UNIQUE(key_fold, name_fold)
+);
+)sql";
+
+/// The key path with empty components dropped, so "a\\b\\" and "a\\\\b" both name "a\\b".
+QString CanonicalPath(const QString& keyPath) {
+    return keyPath.split(QLatin1Char('\\'), Qt::SkipEmptyParts).join(QLatin1Char('\\'));
+}
+
+QString Fold(const QString& text) { return text.toCaseFolded(); }
+
+/// Every key from the first component down to the path itself: "a", "a\\b", "a\\b\\c".
+QStringList PathAndParents(const QString& canonicalPath) {
+    QStringList result;
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype at = canonicalPath.indexOf(QLatin1Char('\\'), from);
+        if (at < 0) break;
+        result << canonicalPath.left(at);
+        from = at + 1;
+    }
+    if (!canonicalPath.isEmpty()) result << canonicalPath;
+    return result;
+}
+
+}  // namespace
+
+SqliteStore::SqliteStore(QString filePath) : m_filePath(std::move(filePath)) {
+    m_keys.insert(QString(), KeyRecord{});
+    Open();
+}
+
+void SqliteStore::Open() {
+    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    try {
+        try {
+            OpenDatabase(true);
+        } catch (const SqliteError& error) {
+            if (error.IsDamage()) throw;
+            OpenDatabase(false);  // an unwritable file or folder: read what is there
+        }
+    } catch (const SqliteError& error) {
+        if (!error.IsDamage()) {
+            qWarning("Settings store %s cannot be opened (%s); settings will not be kept",
+                     qUtf8Printable(m_filePath), error.what());
+            m_db.reset();
+            return;
+        }
+        MoveDamagedFileAside();
+        try {
+            OpenDatabase(true);
+        } catch (const SqliteError& again) {
+            qWarning("Settings store %s cannot be created (%s); settings will not be kept",
+                     qUtf8Printable(m_filePath), again.what());
+            m_db.reset();
+        }
+    }
+}
+
+void SqliteStore::OpenDatabase(bool writable) {
+    m_db.reset();
+    m_keys.clear();
+    m_keys.insert(QString(), KeyRecord{});
+    Database db(m_filePath, writable);
+    // quick_check reads every page, so a damaged file is found now and not in the middle of
+    // a later write.
+    {
+        Statement check = db.Prepare("PRAGMA quick_check");
+        if (check.Step() && check.Bytes(0) != "ok") {
+            throw SqliteError(11 /* SQLITE_CORRUPT */, "quick_check failed");
+        }
+    }
+    if (writable) {
+        db.Exec("PRAGMA journal_mode=WAL");
+        db.Exec("PRAGMA synchronous=FULL");
+        db.Exec(kSchema);
+    }
+    m_db.emplace(std::move(db));
+    try {
+        LoadAll();
+    } catch (const SqliteError& error) {
+        m_db.reset();
+        // Tables of another shape: not our database.
+        throw SqliteError(error.IsDamage() || writable ? 26 /* SQLITE_NOTADB */ : error.Code(),
+                          error.what());
+    }
+}
+
+void SqliteStore::LoadAll() {
+    Statement keys = m_db->Prepare("SELECT fold, path FROM store_keys");
+    while (keys.Step()) m_keys[keys.Text(0)].Path = keys.Text(1);
+
+    Statement values = m_db->Prepare(
+        "SELECT seq, key_fold, name_fold, name, kind, data FROM store_values ORDER BY seq");
+    while (values.Step()) {
+        ValueRecord record;
+        record.Seq = values.Number(0);
+        record.Name = values.Text(3);
+        if (values.Number(4) == kBinaryKind) {
+            record.Value = values.Bytes(5);
+        } else {
+            record.Value = values.Text(5);
+        }
+        m_keys[values.Text(1)].Values.insert(values.Text(2), std::move(record));
+    }
+}
+
+void SqliteStore::MoveDamagedFileAside() {
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = m_filePath + QStringLiteral(".damaged-") + stamp;
+    for (int n = 2; QFileInfo::exists(target); ++n) {
+        target = m_filePath + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') +
+                 QString::number(n);
+    }
+    if (QFile::rename(m_filePath, target)) {
+        m_movedTo = target;
+        qWarning("Settings store %s was damaged; kept it as %s and started a new one",
+                 qUtf8Printable(m_filePath), qUtf8Printable(target));
+    }
+    // The journal files belong to the damaged database; they must not be applied to the new one.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const QString sidecar = m_filePath + QLatin1String(suffix);
+        if (QFileInfo::exists(sidecar) && !QFile::rename(sidecar, target + QLatin1String(suffix))) {
+            QFile::remove(sidecar);
+        }
+    }
+}
+
+std::optional<StoredValue> SqliteStore::Read(const QString& keyPath, const QString& name) const {
+    const auto key = m_keys.constFind(Fold(CanonicalPath(keyPath)));
+    if (key == m_keys.cend()) return std::nullopt;
+    const auto value = key->Values.constFind(Fold(name));
+    if (value == key->Values.cend()) return std::nullopt;
+    return value->Value;
+}
+
+QList<StoredEntry> SqliteStore::Values(const QString& keyPath) const {
+    const auto key = m_keys.constFind(Fold(CanonicalPath(keyPath)));
+    if (key == m_keys.cend()) return {};
+    std::vector<const ValueRecord*> records;
+    records.reserve(size_t(key->Values.size()));
+    for (const ValueRecord& record : key->Values) records.push_back(&record);
+    std::sort(records.begin(), records.end(),
+              [](const ValueRecord* a, const ValueRecord* b) { return a->Seq < b->Seq; });
+    QList<StoredEntry> result;
+    result.reserve(qsizetype(records.size()));
+    for (const ValueRecord* record : records) result.append({record->Name, record->Value});
+    return result;
+}
+
+bool SqliteStore::KeyExists(const QString& keyPath) const {
+    return m_keys.contains(Fold(CanonicalPath(keyPath)));
+}
+
+SqliteStore::KeyRecord& SqliteStore::EnsureKeyCached(const QString& path) {
+    KeyRecord& record = m_keys[Fold(path)];
+    if (record.Path.isEmpty()) record.Path = path;
+    return record;
+}
+
+void SqliteStore::Write(const QString& keyPath, const QString& name, const StoredValue& value) {
+    if (!m_db) throw PlatformError("the settings store is not available");
+    const QString path = CanonicalPath(keyPath);
+    const QString pathFold = Fold(path);
+    const QString nameFold = Fold(name);
+    const QStringList keys = PathAndParents(path);
+    const bool binary = std::holds_alternative<QByteArray>(value);
+
+    qint64 seq = 0;
+    {
+        Transaction transaction(*m_db);
+        Statement addKey = m_db->Prepare("INSERT OR IGNORE INTO store_keys(fold, path) VALUES(?, ?)");
+        for (const QString& key : keys) addKey.Bind(1, Fold(key)).Bind(2, key).Run();
+
+        Statement update = m_db->Prepare(
+            "UPDATE store_values SET kind = ?, data = ? WHERE key_fold = ? AND name_fold = ? "
+            "RETURNING seq");
+        update.Bind(1, binary ? kBinaryKind : kStringKind);
+        if (binary) {
+            update.Bind(2, std::get<QByteArray>(value));
+        } else {
+            update.Bind(2, std::get<QString>(value));
+        }
+        update.Bind(3, pathFold).Bind(4, nameFold);
+        if (update.Step()) {
+            seq = update.Number(0);
+            update.Reset();
+        } else {
+            update.Reset();
+            Statement insert = m_db->Prepare(
+                "INSERT INTO store_values(key_fold, name_fold, name, kind, data) "
+                "VALUES(?, ?, ?, ?, ?)");
+            insert.Bind(1, pathFold).Bind(2, nameFold).Bind(3, name);
+            insert.Bind(4, binary ? kBinaryKind : kStringKind);
+            if (binary) {
+                insert.Bind(5, std::get<QByteArray>(value));
+            } else {
+                insert.Bind(5, std::get<QString>(value));
+            }
+            insert.Run();
+            seq = m_db->LastInsertRowId();
+        }
+        transaction.Commit();
+    }
+
+    // Only a committed write reaches the in-memory copy.
+    for (const QString& key : keys) EnsureKeyCached(key);
+    KeyRecord& record = m_keys[pathFold];
+    auto existing = record.Values.find(nameFold);
+    if (existing != record.Values.end()) {
+        existing->Value = value;
+    } else {
+        record.Values.insert(nameFold, ValueRecord{seq, name, value});
+    }
+}
+
+void SqliteStore::Remove(const QString& keyPath, const QString& name) {
+    if (!m_db) throw PlatformError("the settings store is not available");
+    const QString pathFold = Fold(CanonicalPath(keyPath));
+    const QString nameFold = Fold(name);
+    m_db->Prepare("DELETE FROM store_values WHERE key_fold = ? AND name_fold = ?")
+        .Bind(1, pathFold)
+        .Bind(2, nameFold)
+        .Run();
+    const auto key = m_keys.find(pathFold);
+    if (key != m_keys.end()) key->Values.remove(nameFold);
+}
+
+}  // namespace parlovox::platform::sqlite

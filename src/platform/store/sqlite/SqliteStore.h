@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/store/SettingsStore.h"
+#include "platform/store/sqlite/SqliteDb.h"
+
+#include <QHash>
+
+#include <optional>
+
+namespace parlovox::platform::sqlite {
+
+/// The settings store in one SQLite file.
+///
+/// Every write is committed (and synced) before it returns, so it survives the process being
+/// killed right after. The whole store is small and only one copy of the program runs, so all
+/// values are also kept in memory and reads never touch the file.
+///
+/// A file that is not a database, or is damaged, is moved aside under a name ending in
+/// ".damaged-<time>" and a new empty store takes its place. When the file cannot be created
+/// or written, reads still work and writes throw PlatformError.
+class SqliteStore final : public SettingsStore {
+public:
+    explicit SqliteStore(QString filePath);
+
+    [[nodiscard]] std::optional<StoredValue> Read(const QString& keyPath,
+                                                  const QString& name) const override;
+    [[nodiscard]] QList<StoredEntry> Values(const QString& keyPath) const override;
+    [[nodiscard]] bool KeyExists(const QString& keyPath) const override;
+    void Write(const QString& keyPath, const QString& name, const StoredValue& value) override;
+    void Remove(const QString& keyPath, const QString& name) override;
+
+    /// Where the damaged file was moved at start, if it was.
+    [[nodiscard]] const QString& DamagedFileMovedTo() const { return m_movedTo; }
+
+private:
+    struct ValueRecord {
+        qint64 Seq = 0;
+        QString Name;
+        StoredValue Value;
+    };
+    struct KeyRecord {
+        QString Path;
+        QHash<QString, ValueRecord> Values;  // by folded name
+    };
+
+    void Open();
+    void OpenDatabase(bool writable);
+    void LoadAll();
+    void MoveDamagedFileAside();
+    KeyRecord& EnsureKeyCached(const QString& path);
+
+    QString m_filePath;
+    QString m_movedTo;
+    std::optional<Database> m_db;
+    QHash<QString, KeyRecord> m_keys;  // by folded path; the root "" is always there
+};
+
+}  // namespace parlovox::platform::sqlite
