@@ -45,10 +45,16 @@ TEST_F(SqliteStoreTest, NamesCompareWithoutCaseButKeepTheirFirstSpelling) {
 }
 
 TEST_F(SqliteStoreTest, CaseFoldingCoversMoreThanAscii) {
-    SqliteStore store(file);
-    store.Write(QStringLiteral("Ключ"), QStringLiteral("Ärger"), QStringLiteral("x"));
-    EXPECT_EQ(TextOf(store.Read(QStringLiteral("КЛЮЧ"), QStringLiteral("äRGER"))),
-              QStringLiteral("x"));
+    // Cyrillic, Latin-1 and a letter outside the basic plane (Deseret, written as a pair).
+    {
+        SqliteStore store(file);
+        store.Write(u"Ключ\\Ärger"_s, u"\U00010400x"_s, u"x"_s);
+        EXPECT_EQ(TextOf(store.Read(u"КЛЮЧ\\äRGER"_s, u"\U00010428X"_s)), u"x"_s);
+    }
+    SqliteStore reopened(file);
+    EXPECT_EQ(TextOf(reopened.Read(u"ключ\\ärger"_s, u"\U00010428x"_s)), u"x"_s);
+    EXPECT_TRUE(reopened.KeyExists(u"КЛЮЧ"_s));
+    EXPECT_EQ(reopened.Values(u"Ключ\\ÄRGER"_s).first().Name, u"\U00010400x"_s);
 }
 
 TEST_F(SqliteStoreTest, KeepsStringAndBinaryValuesApart) {

@@ -31,10 +31,36 @@ CREATE TABLE IF NOT EXISTS store_values(
 
 /// The key path with empty components dropped, so "a\\b\\" and "a\\\\b" both name "a\\b".
 QString CanonicalPath(const QString& keyPath) {
-    return keyPath.split(QLatin1Char('\\'), Qt::SkipEmptyParts).join(QLatin1Char('\\'));
+    const char16_t separator = u'\\';
+    bool canonical = true;
+    char16_t previous = separator;  // a leading separator is an empty component
+    for (const QChar c : keyPath) {
+        if (c.unicode() == separator && previous == separator) {
+            canonical = false;
+            break;
+        }
+        previous = c.unicode();
+    }
+    if (canonical && previous != separator) return keyPath;
+    if (canonical && keyPath.isEmpty()) return keyPath;
+    return keyPath.split(QChar(separator), Qt::SkipEmptyParts).join(QChar(separator));
 }
 
-QString Fold(const QString& text) { return text.toCaseFolded(); }
+/// Full Unicode case folding; ASCII-only text, the usual case, takes a quick path that gives
+/// the same result.
+QString Fold(const QString& text) {
+    bool upper = false;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80) return text.toCaseFolded();
+        upper = upper || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+    }
+    if (!upper) return text;
+    QString folded = text;
+    for (QChar& c : folded) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) c = QChar(c.unicode() + 32);
+    }
+    return folded;
+}
 
 /// Every key from the first component down to the path itself: "a", "a\\b", "a\\b\\c".
 QStringList PathAndParents(const QString& canonicalPath) {
@@ -52,8 +78,27 @@ QStringList PathAndParents(const QString& canonicalPath) {
 
 }  // namespace
 
+size_t qHash(const SqliteStore::NoCaseName& name, size_t seed) noexcept {
+    // Hashes the folded code points, so that names equal without regard to case hash alike.
+    size_t hash = seed ^ 0x9e3779b97f4a7c15ULL;
+    const QString& text = name.Text;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text.at(i).unicode();
+        if (c < 0x80) {
+            if (c >= U'A' && c <= U'Z') c += 32;
+        } else {
+            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(char16_t(c), text.at(++i).unicode());
+            }
+            c = QChar::toCaseFolded(c);
+        }
+        hash = (hash ^ c) * 0x100000001b3ULL;
+    }
+    return hash;
+}
+
 SqliteStore::SqliteStore(QString filePath) : m_filePath(std::move(filePath)) {
-    m_keys.insert(QString(), KeyRecord{});
+    m_keys.insert(NoCaseName{}, KeyRecord{});
     Open();
 }
 
@@ -87,7 +132,7 @@ void SqliteStore::Open() {
 void SqliteStore::OpenDatabase(bool writable) {
     m_db.reset();
     m_keys.clear();
-    m_keys.insert(QString(), KeyRecord{});
+    m_keys.insert(NoCaseName{}, KeyRecord{});
     Database db(m_filePath, writable);
     // quick_check reads every page, so a damaged file is found now and not in the middle of
     // a later write.
@@ -115,7 +160,12 @@ void SqliteStore::OpenDatabase(bool writable) {
 
 void SqliteStore::LoadAll() {
     Statement keys = m_db->Prepare("SELECT fold, path FROM store_keys");
-    while (keys.Step()) m_keys[keys.Text(0)].Path = keys.Text(1);
+    QHash<QString, QString> pathOfFold;
+    while (keys.Step()) {
+        const QString path = keys.Text(1);
+        pathOfFold.insert(keys.Text(0), path);
+        m_keys[NoCaseName{path}].Path = path;
+    }
 
     Statement values = m_db->Prepare(
         "SELECT seq, key_fold, name_fold, name, kind, data FROM store_values ORDER BY seq");
@@ -128,7 +178,10 @@ void SqliteStore::LoadAll() {
         } else {
             record.Value = values.Text(5);
         }
-        m_keys[values.Text(1)].Values.insert(values.Text(2), std::move(record));
+        const QString keyFold = values.Text(1);
+        KeyRecord& key = m_keys[NoCaseName{pathOfFold.value(keyFold, keyFold)}];
+        const QString name = record.Name;
+        key.Values.insert(NoCaseName{name}, std::move(record));
     }
 }
 
@@ -154,15 +207,15 @@ void SqliteStore::MoveDamagedFileAside() {
 }
 
 std::optional<StoredValue> SqliteStore::Read(const QString& keyPath, const QString& name) const {
-    const auto key = m_keys.constFind(Fold(CanonicalPath(keyPath)));
+    const auto key = m_keys.constFind(NoCaseName{CanonicalPath(keyPath)});
     if (key == m_keys.cend()) return std::nullopt;
-    const auto value = key->Values.constFind(Fold(name));
+    const auto value = key->Values.constFind(NoCaseName{name});
     if (value == key->Values.cend()) return std::nullopt;
     return value->Value;
 }
 
 QList<StoredEntry> SqliteStore::Values(const QString& keyPath) const {
-    const auto key = m_keys.constFind(Fold(CanonicalPath(keyPath)));
+    const auto key = m_keys.constFind(NoCaseName{CanonicalPath(keyPath)});
     if (key == m_keys.cend()) return {};
     std::vector<const ValueRecord*> records;
     records.reserve(size_t(key->Values.size()));
@@ -176,11 +229,11 @@ QList<StoredEntry> SqliteStore::Values(const QString& keyPath) const {
 }
 
 bool SqliteStore::KeyExists(const QString& keyPath) const {
-    return m_keys.contains(Fold(CanonicalPath(keyPath)));
+    return m_keys.contains(NoCaseName{CanonicalPath(keyPath)});
 }
 
 SqliteStore::KeyRecord& SqliteStore::EnsureKeyCached(const QString& path) {
-    KeyRecord& record = m_keys[Fold(path)];
+    KeyRecord& record = m_keys[NoCaseName{path}];
     if (record.Path.isEmpty()) record.Path = path;
     return record;
 }
@@ -232,25 +285,24 @@ void SqliteStore::Write(const QString& keyPath, const QString& name, const Store
 
     // Only a committed write reaches the in-memory copy.
     for (const QString& key : keys) EnsureKeyCached(key);
-    KeyRecord& record = m_keys[pathFold];
-    auto existing = record.Values.find(nameFold);
+    KeyRecord& record = m_keys[NoCaseName{path}];
+    auto existing = record.Values.find(NoCaseName{name});
     if (existing != record.Values.end()) {
         existing->Value = value;
     } else {
-        record.Values.insert(nameFold, ValueRecord{seq, name, value});
+        record.Values.insert(NoCaseName{name}, ValueRecord{seq, name, value});
     }
 }
 
 void SqliteStore::Remove(const QString& keyPath, const QString& name) {
     if (!m_db) throw PlatformError("the settings store is not available");
-    const QString pathFold = Fold(CanonicalPath(keyPath));
-    const QString nameFold = Fold(name);
+    const QString path = CanonicalPath(keyPath);
     m_db->Prepare("DELETE FROM store_values WHERE key_fold = ? AND name_fold = ?")
-        .Bind(1, pathFold)
-        .Bind(2, nameFold)
+        .Bind(1, Fold(path))
+        .Bind(2, Fold(name))
         .Run();
-    const auto key = m_keys.find(pathFold);
-    if (key != m_keys.end()) key->Values.remove(nameFold);
+    const auto key = m_keys.find(NoCaseName{path});
+    if (key != m_keys.end()) key->Values.remove(NoCaseName{name});
 }
 
 }  // namespace parlovox::platform::sqlite

@@ -32,6 +32,16 @@ public:
     /// Where the damaged file was moved at start, if it was.
     [[nodiscard]] const QString& DamagedFileMovedTo() const { return m_movedTo; }
 
+    /// A name that hashes and compares without regard to letter case (simple Unicode case
+    /// folding, as QString::compare with Qt::CaseInsensitive), so lookups need no folded copy.
+    struct NoCaseName {
+        QString Text;
+        friend bool operator==(const NoCaseName& a, const NoCaseName& b) {
+            // Names are nearly always looked up with the spelling they were written with.
+            return a.Text == b.Text || a.Text.compare(b.Text, Qt::CaseInsensitive) == 0;
+        }
+    };
+
 private:
     struct ValueRecord {
         qint64 Seq = 0;
@@ -40,7 +50,7 @@ private:
     };
     struct KeyRecord {
         QString Path;
-        QHash<QString, ValueRecord> Values;  // by folded name
+        QHash<NoCaseName, ValueRecord> Values;
     };
 
     void Open();
@@ -52,7 +62,9 @@ private:
     QString m_filePath;
     QString m_movedTo;
     std::optional<Database> m_db;
-    QHash<QString, KeyRecord> m_keys;  // by folded path; the root "" is always there
+    QHash<NoCaseName, KeyRecord> m_keys;  // by canonical path; the root "" is always there
 };
+
+size_t qHash(const SqliteStore::NoCaseName& name, size_t seed = 0) noexcept;
 
 }  // namespace parlovox::platform::sqlite
