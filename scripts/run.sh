@@ -8,4 +8,4 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
   echo "No display found: running without windows (QT_QPA_PLATFORM=offscreen)." >&2
   export QT_QPA_PLATFORM=offscreen
 fi
-exec build/src/parlovox "$@"
+exec build/bin/parlovox "$@"
