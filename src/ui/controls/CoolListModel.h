@@ -1,0 +1,2 @@
+#pragma once
+// Placeholder: the list model is being written.
