@@ -25,6 +25,8 @@ struct ProcessState {
 
     /// The answer of the last yes/no message box (Yes is 6).
     qint32 LastMsgBoxAnswer = 0;
+    /// Carries a character's language into the language window and the choice back out.
+    qint16 ChosenLanguageId = 0;
 
     bool ReadingActive = false;
     qint32 ReadingWindowHandle = 0;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <exception>
+
 namespace parlovox::platform {
 
 enum class MsgIcon { Information, Critical };
@@ -30,7 +32,14 @@ public:
     virtual void Start(const QString& program, const QString& params,
                        const QString& workingFolder) = 0;
     /// Ends the program at once; nothing after it runs.
-    [[noreturn]] virtual void EndProgram() = 0;
+    [[noreturn]] void EndProgram() {
+        DoEndProgram();
+        std::terminate();  // an adapter whose end returned: nothing may run after it
+    }
+
+protected:
+    /// Ends the process, or throws ProgramEnded; must not return.
+    virtual void DoEndProgram() = 0;
 };
 
 }  // namespace parlovox::platform

@@ -50,7 +50,7 @@ void QtShell::Start(const QString& program, const QString& params, const QString
     }
 }
 
-void QtShell::EndProgram() {
+void QtShell::DoEndProgram() {
     // At once: every setting is already stored when its write returned.
     std::fflush(stdout);
     std::fflush(stderr);

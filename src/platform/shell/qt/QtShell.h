@@ -19,7 +19,9 @@ public:
     void Open(const QString& address) override;
     void Start(const QString& program, const QString& params,
                const QString& workingFolder) override;
-    [[noreturn]] void EndProgram() override;
+
+protected:
+    void DoEndProgram() override;
 
 private:
     std::function<QWidget*()> m_owner;

@@ -29,7 +29,7 @@ void RecordingShell::Start(const QString& program, const QString& params,
     if (OnLaunch) OnLaunch(Launches.back());
 }
 
-void RecordingShell::EndProgram() {
+void RecordingShell::DoEndProgram() {
     Ended = true;
     throw ProgramEnded{};
 }

@@ -41,11 +41,13 @@ public:
     void Open(const QString& address) override;
     void Start(const QString& program, const QString& params,
                const QString& workingFolder) override;
-    [[noreturn]] void EndProgram() override;
 
     QList<MessageBox> MessageBoxes;
     QList<Launch> Launches;
     bool Ended = false;
+
+protected:
+    void DoEndProgram() override;
 
 private:
     std::deque<int> m_answers;

@@ -1,0 +1,27 @@
+#include "app/Folders.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace parlovox::app {
+
+QStringList ListCharacterFiles(const QString& folder) {
+    if (folder.isEmpty()) return {};
+    QDir dir(folder);
+    dir.setNameFilters({QStringLiteral("*.acs")});
+    dir.setFilter(QDir::Files | QDir::Readable);
+    dir.setSorting(QDir::Name | QDir::IgnoreCase);
+    return dir.entryList();
+}
+
+QStringList ListSoundSchemes(const QString& folder) {
+    if (folder.isEmpty()) return {};
+    QDir dir(folder);
+    dir.setFilter(QDir::Dirs | QDir::NoDotAndDotDot);  // hidden folders are left out
+    dir.setSorting(QDir::Name);
+    return dir.entryList();
+}
+
+bool FolderExists(const QString& folder) { return !folder.isEmpty() && QFileInfo(folder).isDir(); }
+
+}  // namespace parlovox::app

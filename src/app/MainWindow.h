@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+namespace parlovox::controls {
+class CoolListModel;
+}
+
+namespace parlovox::app {
+
+/// What the rest of the program uses of the main window.
+class MainWindow {
+public:
+    virtual ~MainWindow() = default;
+
+    /// The load procedure: run when the window is created and at every start-up run.
+    virtual void Form_Load() = 0;
+    /// Shows (true) or hides the signed-out panel; also empties the conversation list and
+    /// forgets the account key.
+    virtual void ShowSignOut(bool showFrame) = 0;
+    /// Starts or stops reading the selected conversation.
+    virtual void StartConvButt_Click() = 0;
+    virtual void SetStartConvButtEnabled(bool enabled) = 0;
+    [[nodiscard]] virtual QString MainFrameCaption() const = 0;
+    virtual void SetMainFrameCaption(const QString& caption) = 0;
+    virtual controls::CoolListModel& ConversationsList() = 0;
+    /// The picture of conversation entries.
+    [[nodiscard]] virtual QString ConvIcon() const = 0;
+    virtual void SetWindowResizeTimer(bool on) = 0;
+    /// Removes the tray icon, if there is one.
+    virtual void DeleteSystemTrayIcon() = 0;
+
+    /// Whether a secondary window of this form name is open (exact name).
+    [[nodiscard]] virtual bool IsFormLoaded(const QString& name) const = 0;
+    virtual void UnloadForm(const QString& name) = 0;
+};
+
+}  // namespace parlovox::app

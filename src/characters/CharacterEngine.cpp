@@ -1,0 +1,231 @@
+#include "characters/CharacterEngine.h"
+
+#include "app/Failure.h"
+#include "app/TextHelpers.h"
+#include "app/WebLinks.h"
+#include "platform/PlatformError.h"
+
+namespace parlovox::characters {
+namespace {
+
+using app::CrLf;
+using app::IgnoreFailure;
+using platform::AgentCharacter;
+using platform::AgentRequest;
+
+const QString kNoChars = QStringLiteral("NO_CHARS");
+const QString kAllCharsLoaded = QStringLiteral("ALL_CHARS_LOADED");
+
+struct MenuEntry {
+    const char* Code;
+    const char* Caption;
+    bool Enabled;
+};
+constexpr MenuEntry kMenu[] = {
+    {"Q", "&Quick Message", true},      {"1", " ", false}, {"W", "&Who Am I?", true},
+    {"2", " ", false},                  {"L", "&Change My Language", true},
+    {"3", " ", false},                  {"R", "&Remove Me", true},
+};
+
+bool StartsWord(QChar previous) {
+    switch (previous.unicode()) {
+        case 0x00:
+        case 0x09:
+        case 0x0A:
+        case 0x0B:
+        case 0x0C:
+        case 0x0D:
+        case 0x20:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+QString ProperCase(const QString& text) {
+    QString result = text;
+    bool wordStart = true;
+    for (QChar& c : result) {
+        const QChar original = c;
+        c = wordStart ? c.toUpper() : c.toLower();
+        wordStart = StartsWord(original);
+    }
+    return result;
+}
+
+CharacterEngine::CharacterEngine(Dependencies dependencies) : m_deps(std::move(dependencies)) {}
+
+QString CharacterEngine::CharacterFolder() const {
+    return m_deps.State.WindowsDirectory + QStringLiteral("msagent/chars/");
+}
+
+qint32 CharacterEngine::BalloonStyleFor(qint32 current, bool autoHide) {
+    using namespace platform;
+    return autoHide ? (current | BalloonSizeToText | BalloonAutoHide | BalloonAutoPace)
+                    : ((current & ~BalloonAutoHide) | BalloonSizeToText | BalloonAutoPace);
+}
+
+bool CharacterEngine::IsNameOnScreen(const QString& name) const {
+    for (const QString& key : m_loaded.LoadedContactKeys.Keys()) {
+        const auto character = m_loaded.CharacterFor(key);
+        QString characterName;
+        if (character && IgnoreFailure([&] { characterName = character->Name(); }) &&
+            characterName == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CharacterEngine::LoadMatchedCharacter(const QString& contactKey,
+                                           std::shared_ptr<AgentCharacter>& character,
+                                           AgentRequest& request) {
+    if (!m_deps.Matchups.HasMatchup(contactKey)) return false;
+    const QString name = m_deps.Matchups.MatchupCharacter(contactKey);
+    if (IsNameOnScreen(name)) return false;
+    return IgnoreFailure([&] {
+        request = m_deps.Agent.Load(contactKey, CharacterFolder() + name + QStringLiteral(".acs"));
+        character = m_deps.Agent.Character(contactKey);
+    });
+}
+
+QString CharacterEngine::NextFreeCharacterFile() const {
+    const QStringList files = m_deps.CharacterFiles();
+    if (files.isEmpty()) return kNoChars;
+    for (const QString& file : files) {
+        const QString stem = file.left(file.size() - 4);
+        if (!IsNameOnScreen(stem)) return stem + QStringLiteral(".acs");
+    }
+    return kAllCharsLoaded;
+}
+
+void CharacterEngine::AskForMoreCharacters(const QString& title, const QString& firstLine) {
+    const QString page = m_deps.Site.Url(app::WebPath::Characters);
+    const int answer = m_deps.Shell.MsgBox(
+        title,
+        firstLine + page + CrLf + QStringLiteral("Would you like to go there now?"),
+        platform::MsgIcon::Critical, platform::MsgButtons::YesNo);
+    m_deps.State.LastMsgBoxAnswer = answer;
+    if (answer == platform::MsgYes) IgnoreFailure([&] { m_deps.Shell.Open(page); });
+}
+
+void CharacterEngine::LoadContactCharacter(const QString& contactKey) {
+    if (m_loaded.LoadedContactKeys.Contains(contactKey)) return;
+
+    std::shared_ptr<AgentCharacter> character;
+    AgentRequest request;
+    if (!LoadMatchedCharacter(contactKey, character, request)) {
+        const QString file = NextFreeCharacterFile();
+        if (file == kNoChars) {
+            AskForMoreCharacters(
+                QStringLiteral("No Characters To Use!"),
+                QStringLiteral("You have no character files on your computer! You must have at "
+                               "least one character to use this application!") +
+                    CrLf + QStringLiteral("Please download some characters from "));
+        } else if (file == kAllCharsLoaded) {
+            AskForMoreCharacters(
+                QStringLiteral("All Characters Loaded!"),
+                QStringLiteral("All characters have been loaded and used. You need at least one "
+                               "more character!") +
+                    CrLf + QStringLiteral("Please download one more character file from "));
+        } else {
+            try {
+                request = m_deps.Agent.Load(contactKey, CharacterFolder() + file);
+                character = m_deps.Agent.Character(contactKey);
+            } catch (const platform::PlatformError&) {
+                // Nothing is recorded, so a later request for the contact tries again.
+                m_deps.State.LastMsgBoxAnswer = m_deps.Shell.MsgBox(
+                    QStringLiteral("Error loading Character!"),
+                    QStringLiteral("Character can't be loaded for this new contact!"),
+                    platform::MsgIcon::Critical, platform::MsgButtons::Ok);
+                return;
+            }
+        }
+    }
+    if (character) SetUpAndShow(contactKey, character, request);
+    m_loaded.LoadedContactKeys.Add(contactKey, contactKey);
+}
+
+void CharacterEngine::SetUpAndShow(const QString& contactKey,
+                                   const std::shared_ptr<AgentCharacter>& character,
+                                   AgentRequest request) {
+    // The character is loaded: whatever of its set-up fails, it is recorded, so that the
+    // three collections stay in step and reading's end unloads it.
+    for (const MenuEntry& entry : kMenu) {
+        IgnoreFailure([&] {
+            character->CommandsAdd(QString::fromLatin1(entry.Code) + QLatin1Char('%') + contactKey,
+                                   QString::fromLatin1(entry.Caption), entry.Enabled);
+        });
+    }
+    IgnoreFailure([&] {
+        character->SetLanguageID(
+            app::LanguageIdFromEntry(m_deps.Languages.Entry(QStringLiteral("EnglishUS"))));
+    });
+    IgnoreFailure([&] {
+        character->SetBalloonStyle(
+            BalloonStyleFor(character->BalloonStyle(), m_deps.State.Options.AutoHideBalloon != 0));
+    });
+    if (m_placer != nullptr) {
+        IgnoreFailure([&] {
+            if (const auto moved = m_placer->PlaceCharacter(*character, std::nullopt)) request = *moved;
+        });
+    }
+    IgnoreFailure([&] { request = character->Show(); });
+    m_loaded.LoadedCharacters.Add(contactKey, character);
+    m_loaded.CharacterShowRequests.Add(contactKey, request);
+}
+
+QString CharacterEngine::RemoveIgnoredCharacters(const QString& text) const {
+    QString result = text;
+    for (const QChar c : m_deps.State.Options.IgnoredChars) result.remove(c, Qt::CaseSensitive);
+    return result;
+}
+
+void CharacterEngine::PerformCharacterAction(const CharacterAction& action) {
+    const auto character = m_loaded.CharacterFor(action.Key);
+    const auto previous = m_loaded.ShowRequestFor(action.Key);
+    if (!character || !previous) return;
+    m_loaded.LoadedCharacters.Remove(action.Key);
+    m_loaded.CharacterShowRequests.Remove(action.Key);
+
+    std::optional<AgentRequest> request;
+    const auto keep = [&](auto&& operation) {
+        IgnoreFailure([&] { request = operation(); });
+    };
+    const auto stop = [&] { IgnoreFailure([&] { character->Stop(QStringLiteral("play")); }); };
+    const auto restPose = [&] {
+        IgnoreFailure([&] { character->Play(QStringLiteral("restpose")); });
+    };
+
+    const QString& word = action.Action;
+    if (word == QLatin1String("speak")) {
+        QString text = action.Text;
+        if (m_deps.State.Options.AutoIgnoreChars != 0) text = RemoveIgnoredCharacters(text);
+        text = ProperCase(text);
+        stop();
+        restPose();
+        keep([&] { return character->Speak(text, QString()); });
+    } else if (word == QLatin1String("wav")) {
+        const QString sound = m_deps.State.SoundsFolder + m_deps.State.Options.CurrentSoundScheme +
+                              QLatin1Char('/') + action.Sound + QStringLiteral(".wav");
+        stop();
+        if (!action.KeepPose) restPose();
+        keep([&] { return character->Speak(QStringLiteral(" "), sound); });
+    } else if (word == QLatin1String("listen")) {
+        stop();
+        keep([&] { return character->Play(QStringLiteral("StartListening")); });
+    } else if (word == QLatin1String("hide")) {
+        keep([&] { return character->Hide(); });
+    } else if (word == QLatin1String("show")) {
+        keep([&] { return character->Show(); });
+    } else if (word == QLatin1String("play")) {
+        keep([&] { return character->Play(action.Animation); });
+    }
+
+    m_loaded.LoadedCharacters.Add(action.Key, character);
+    m_loaded.CharacterShowRequests.Add(action.Key, request.value_or(*previous));
+}
+
+}  // namespace parlovox::characters

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "app/LanguageTable.h"
+#include "app/ProcessState.h"
+#include "app/ProgramSettings.h"
+#include "characters/LoadedCharacters.h"
+#include "characters/MatchupStore.h"
+#include "platform/agent/Agent.h"
+#include "platform/shell/Shell.h"
+
+#include <QStringList>
+
+#include <functional>
+
+namespace parlovox::characters {
+
+/// One thing a contact's character is asked to do.
+struct CharacterAction {
+    QString Key;
+    QString Action;  ///< "speak", "wav", "listen", "hide", "show" or "play" (exact)
+    QString Text;
+    QString Animation;
+    QString Sound;
+    bool KeepPose = false;
+
+    static CharacterAction Make(const QString& key, const QString& action) {
+        CharacterAction a;
+        a.Key = key;
+        a.Action = action;
+        return a;
+    }
+    static CharacterAction Speak(const QString& key, const QString& text) {
+        CharacterAction a = Make(key, QStringLiteral("speak"));
+        a.Text = text;
+        return a;
+    }
+    static CharacterAction Play(const QString& key, const QString& animation) {
+        CharacterAction a = Make(key, QStringLiteral("play"));
+        a.Animation = animation;
+        return a;
+    }
+    static CharacterAction Wav(const QString& key, const QString& sound, bool keepPose) {
+        CharacterAction a = Make(key, QStringLiteral("wav"));
+        a.Sound = sound;
+        a.KeepPose = keepPose;
+        return a;
+    }
+};
+
+/// Loads one character per contact of the conversation being read and makes it act.
+class CharacterEngine {
+public:
+    struct Dependencies {
+        app::ProcessState& State;
+        platform::Agent& Agent;
+        platform::Shell& Shell;
+        MatchupStore& Matchups;
+        const app::LanguageTable& Languages;
+        /// The character files (*.acs) of the character folder, sorted without regard to case.
+        std::function<QStringList()> CharacterFiles;
+        app::SiteAddress Site;
+    };
+
+    explicit CharacterEngine(Dependencies dependencies);
+
+    /// The monitor that places new characters; set once while wiring.
+    void SetPlacer(CharacterPlacer* placer) { m_placer = placer; }
+
+    LoadedCharacterSet& Loaded() { return m_loaded; }
+    [[nodiscard]] const LoadedCharacterSet& Loaded() const { return m_loaded; }
+
+    /// The character folder: WindowsDirectory + "msagent/chars/".
+    [[nodiscard]] QString CharacterFolder() const;
+
+    /// Loads, sets up, places and shows the contact's character; nothing when the contact was
+    /// already handled while this conversation is read.
+    void LoadContactCharacter(const QString& contactKey);
+    /// Loads the character of the contact's matchup unless it is on screen for someone else.
+    bool LoadMatchedCharacter(const QString& contactKey,
+                              std::shared_ptr<platform::AgentCharacter>& character,
+                              platform::AgentRequest& request);
+    /// "NO_CHARS", "ALL_CHARS_LOADED", or the first file whose character is not on screen.
+    [[nodiscard]] QString NextFreeCharacterFile() const;
+
+    /// Makes a contact's character act; a contact without a character does nothing.
+    void PerformCharacterAction(const CharacterAction& action);
+    [[nodiscard]] QString RemoveIgnoredCharacters(const QString& text) const;
+
+    /// Applies the balloon option to a balloon style.
+    [[nodiscard]] static qint32 BalloonStyleFor(qint32 current, bool autoHide);
+
+private:
+    [[nodiscard]] bool IsNameOnScreen(const QString& name) const;
+    void AskForMoreCharacters(const QString& title, const QString& firstLine);
+    void SetUpAndShow(const QString& contactKey,
+                      const std::shared_ptr<platform::AgentCharacter>& character,
+                      platform::AgentRequest request);
+
+    Dependencies m_deps;
+    CharacterPlacer* m_placer = nullptr;
+    LoadedCharacterSet m_loaded;
+};
+
+/// The first letter of every word upper case and the others lower case; words start at the
+/// beginning and after NUL, tab, line feed, vertical tab, form feed, carriage return and space.
+[[nodiscard]] QString ProperCase(const QString& text);
+
+}  // namespace parlovox::characters

@@ -1,0 +1,141 @@
+// Reading the conversation: cutting new text from the history, finding its speaker, preparing
+// the text and turning it into character actions.
+
+#include "app/Failure.h"
+#include "characters/Emoticons.h"
+#include "monitor/MSNControl.h"
+#include "monitor/TextProcessing.h"
+#include "platform/PlatformError.h"
+
+namespace parlovox::monitor {
+
+using app::IgnoreFailure;
+using characters::CharacterAction;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+/// 1-based position of the first CR LF at or after a 1-based position; 0 when there is none.
+qsizetype FindCrLf(const QString& text, qsizetype from) {
+    const qsizetype at = text.indexOf(kCrLf, qMax<qsizetype>(0, from - 1));
+    return at < 0 ? 0 : at + 1;
+}
+
+/// 1-based position of a name in the head without regard to case; an empty name is found at 1.
+qsizetype NamePosition(const QString& head, const QString& name) {
+    if (name.isEmpty()) return 1;
+    return head.indexOf(name, 0, Qt::CaseInsensitive) + 1;
+}
+
+bool NamesSpeaker(const QString& head, const QString& friendlyName) {
+    qsizetype pos = NamePosition(head, friendlyName);
+    if (pos == 0) pos = NamePosition(head, characters::ReplaceEmoticons(friendlyName, false));
+    return pos == 1 || pos == 2;
+}
+
+}  // namespace
+
+void MSNControl::ReadMoniter_Timer() {
+    if (!m_deps.State.ReadingActive) {
+        currentUser.clear();
+        EnableMoniterTimer(false);
+        return;
+    }
+    const auto window = GetWindowAt(m_deps.State.ReadingWindowHandle);
+    QString history;
+    if (window) IgnoreFailure([&] { history = window->History(); });
+    const qsizetype length = history.size();
+    if (LastReadPosition >= length) {
+        currentUser.clear();
+        return;
+    }
+
+    const qsizetype start = qMax<qsizetype>(1, LastReadPosition);
+    qsizetype p = FindCrLf(history, start);
+    if (p > 0) {
+        const qsizetype next = FindCrLf(history, p + 2);
+        p = next > 0 ? next : length;
+    } else {
+        p = length;
+    }
+    const QString piece = history.mid(start - 1, p - start + 2);
+    LastReadPosition = qint32(qMin<qsizetype>(p + 2, std::numeric_limits<qint32>::max()));
+
+    const qsizetype cr = piece.indexOf(QLatin1Char('\r'));
+    const QString head = piece.left(cr < 0 ? 4 : cr + 1);
+    QString speaker;
+    if (window) speaker = FindSpeaker(head, *window);
+
+    QString text = piece;
+    if (!speaker.isEmpty()) {
+        currentUser = speaker;
+        text = piece.mid(head.size() + 1);
+    }
+    ReadMessage(currentUser, text);
+}
+
+QString MSNControl::FindSpeaker(const QString& head, const platform::ConversationWnd& window) const {
+    try {
+        const auto contacts = window.Contacts();
+        const int count = contacts->Count();
+        for (int i = 0; i < count; ++i) {
+            const auto contact = contacts->Item(i);
+            if (NamesSpeaker(head, contact->FriendlyName())) return contact->SigninName();
+        }
+        if (NamesSpeaker(head, Api().MyFriendlyName())) return Api().MySigninName();
+    } catch (const platform::PlatformError&) {
+        // A failing client call: no speaker.
+    }
+    return {};
+}
+
+void MSNControl::ReadMessage(const QString& key, const QString& text) {
+    characters::CharacterEngine& engine = m_deps.Characters;
+    const auto character = engine.Loaded().CharacterFor(key);
+    if (!character) return;  // the user's own lines, "", a removed character
+    try {
+        if (!character->Visible()) engine.PerformCharacterAction(CharacterAction::Make(key, QStringLiteral("show")));
+    } catch (const platform::PlatformError&) {
+        return;
+    }
+    const QString prepared =
+        PrepareMessageText(text, m_deps.State.Options.AutoCorrectText != 0);
+    SpeakWithEmoticons(prepared, key);
+    if (prepared.contains(QStringLiteral("be right back"), Qt::CaseInsensitive)) {
+        engine.PerformCharacterAction(CharacterAction::Make(key, QStringLiteral("hide")));
+    }
+}
+
+void MSNControl::SpeakWithEmoticons(const QString& text, const QString& key) {
+    characters::CharacterEngine& engine = m_deps.Characters;
+    const QString marked =
+        characters::ReplaceEmoticons(text, true, characters::EmoticonMarker);
+    const QStringList parts = marked.split(characters::EmoticonMarker, Qt::KeepEmptyParts);
+    for (const QString& part : parts) {
+        if (part.startsWith(characters::EmoticonPrefix, Qt::CaseSensitive)) {
+            if (m_deps.State.Options.PlayReadEmoticon == 0) continue;
+            const QString code = part.mid(characters::EmoticonPrefix.size()).toLower();
+            for (const characters::EmoticonAction& act : characters::EmoticonActions(code)) {
+                switch (act.What) {
+                    case characters::EmoticonAction::Kind::Play:
+                        engine.PerformCharacterAction(CharacterAction::Play(key, act.Name));
+                        break;
+                    case characters::EmoticonAction::Kind::Wav:
+                        engine.PerformCharacterAction(CharacterAction::Wav(key, act.Name, act.KeepPose));
+                        break;
+                    case characters::EmoticonAction::Kind::Say:
+                        engine.PerformCharacterAction(CharacterAction::Speak(key, act.Name));
+                        break;
+                }
+            }
+        } else if (!part.isEmpty()) {
+            for (const QString& other : engine.Loaded().LoadedContactKeys.Keys()) {
+                if (other != key) engine.PerformCharacterAction(CharacterAction::Make(other, QStringLiteral("listen")));
+            }
+            engine.PerformCharacterAction(CharacterAction::Speak(key, part));
+        }
+    }
+}
+
+}  // namespace parlovox::monitor

@@ -1,0 +1,40 @@
+#include "ui/Program.h"
+
+#include "app/Folders.h"
+
+namespace parlovox::ui {
+
+Program::Program(ProgramAdapters adapters)
+    : m_adapters(std::move(adapters)),
+      m_reg(m_adapters.Store),
+      m_matchups(m_reg, m_state),
+      m_characters({m_state, m_adapters.Agent, m_adapters.Shell, m_matchups, m_languages,
+                    [this] { return app::ListCharacterFiles(m_characters.CharacterFolder()); },
+                    m_adapters.Site}),
+      m_mainFrm({m_state, m_reg, m_adapters.Shell, m_adapters.Clock, m_adapters.MainView,
+                 m_adapters.Forms, m_adapters.Site, m_adapters.Environment.ProgramFolder,
+                 [this] {
+                     return m_adapters.ListSoundSchemes
+                                ? m_adapters.ListSoundSchemes(m_state.SoundsFolder)
+                                : app::ListSoundSchemes(m_state.SoundsFolder);
+                 },
+                 app::FolderExists}),
+      m_monitor({m_state, &m_adapters.Messenger, m_mainFrm, m_characters, m_adapters.Agent,
+                 m_adapters.Shell, m_adapters.Clock, [this] { m_loader.RunStartupSequence(); }}),
+      m_checks({m_state, m_adapters.Agent, m_adapters.Shell, m_mainFrm,
+                [this] { m_mainFrm.EnsureCreated(); }, m_adapters.Environment.ProgramFolder,
+                m_adapters.Environment.CommandLine, m_adapters.Site}),
+      m_notifications({m_state, m_characters, m_monitor, m_adapters.Agent, m_adapters.Shell,
+                       m_adapters.Forms,
+                       [this](bool on) {
+                           m_mainFrm.SetTrayItemEnabled(QStringLiteral("SystemMenuRestoreWindow"), on);
+                       },
+                       [this] { m_mainFrm.DeleteSystemTrayIcon(); }}),
+      m_loader(m_state, m_reg, m_adapters.Messenger, m_adapters.Shell, m_adapters.InstanceLock,
+               *this, m_adapters.Environment) {
+    m_mainFrm.SetMonitor(&m_monitor);
+}
+
+Program::~Program() { m_mainFrm.SetMonitor(nullptr); }
+
+}  // namespace parlovox::ui

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "app/LanguageTable.h"
+#include "app/Loader.h"
+#include "app/PrerequisiteChecks.h"
+#include "app/ProcessState.h"
+#include "app/ProgramSettings.h"
+#include "app/RegFunctions.h"
+#include "characters/AgentNotifications.h"
+#include "characters/CharacterEngine.h"
+#include "characters/MatchupStore.h"
+#include "monitor/MSNControl.h"
+#include "platform/agent/Agent.h"
+#include "platform/instance/InstanceLock.h"
+#include "platform/messenger/Messenger.h"
+#include "platform/shell/Shell.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/timer/Clock.h"
+#include "ui/FormHost.h"
+#include "ui/main/MainFrmController.h"
+#include "ui/main/MainFrmView.h"
+
+#include <functional>
+
+namespace parlovox::ui {
+
+/// The adapters a program is built on; main() and the scenario runner choose them.
+struct ProgramAdapters {
+    platform::SettingsStore& Store;
+    /// An AbsentMessenger when no messenger client could be created.
+    platform::Messenger& Messenger;
+    platform::Agent& Agent;
+    platform::Shell& Shell;
+    platform::Clock& Clock;
+    platform::InstanceLock& InstanceLock;
+    MainFrmView& MainView;
+    FormHost& Forms;
+    app::StartupEnvironment Environment;
+    app::SiteAddress Site;
+    /// The sound-scheme folders in listing order; empty: the folder listing of SoundsFolder.
+    std::function<QStringList(const QString& soundsFolder)> ListSoundSchemes;
+};
+
+/// The whole program without its widgets: every part wired to every other, as one object.
+class Program final : private app::StartupSteps {
+public:
+    explicit Program(ProgramAdapters adapters);
+    ~Program() override;
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    /// The program's entry: the start-up sequence. Does not return when it ends the program.
+    void Start() { m_loader.RunStartupSequence(); }
+
+    app::ProcessState& State() { return m_state; }
+    app::RegFunctions& Reg() { return m_reg; }
+    app::Loader& Loader() { return m_loader; }
+    app::LanguageTable& Languages() { return m_languages; }
+    characters::MatchupStore& Matchups() { return m_matchups; }
+    characters::CharacterEngine& Characters() { return m_characters; }
+    monitor::MSNControl& Monitor() { return m_monitor; }
+    MainFrmController& MainFrm() { return m_mainFrm; }
+    characters::AgentNotifications& Notifications() { return m_notifications; }
+    const ProgramAdapters& Adapters() const { return m_adapters; }
+
+private:
+    void LoadMatchupsFromRegistry() override { m_matchups.LoadMatchupsFromRegistry(); }
+    void BuildLanguageTable() override { m_languages.Build(); }
+    void CheckAgentAndSpeech() override { m_checks.CheckAgentAndSpeech(); }
+    void MainFormLoad() override { m_mainFrm.Form_Load(); }
+
+    ProgramAdapters m_adapters;
+    app::ProcessState m_state;
+    app::RegFunctions m_reg;
+    app::LanguageTable m_languages;
+    characters::MatchupStore m_matchups;
+    characters::CharacterEngine m_characters;
+    MainFrmController m_mainFrm;
+    monitor::MSNControl m_monitor;
+    app::PrerequisiteChecks m_checks;
+    characters::AgentNotifications m_notifications;
+    app::Loader m_loader;
+};
+
+}  // namespace parlovox::ui

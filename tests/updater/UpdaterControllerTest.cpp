@@ -1,0 +1,364 @@
+#include "QtPrinting.h"
+#include "updater/UpdaterController.h"
+
+#include <QEventLoop>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace parlovox::updater {
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+const QString DownloadPage = u"http://127.0.0.1/parlovox/download/"_s;
+const QString ByHand;
+
+/// Records what the controller asks of its window, one line each, in order.
+class RecordingView final : public UpdaterView {
+public:
+    QStringList log;
+    bool ended = false;
+    bool shown = false;
+    /// Called after every line.
+    std::function<void()> changed;
+    /// Called while a message box is open, as a nested event loop would.
+    std::function<void()> duringMsgBox;
+
+    void SetCaption(Control control, const QString& caption) override {
+        Add(Name(control) + u" caption: "_s + caption);
+    }
+    void SetVisible(Control control, bool visible) override {
+        Add(Name(control) + (visible ? u" shown"_s : u" hidden"_s));
+    }
+    void ShowWindow() override {
+        shown = true;
+        Add(u"MainFrm shown"_s);
+    }
+    void MsgBox(const QString& title, const QString& text, MsgIcon icon) override {
+        Add((icon == MsgIcon::Critical ? u"error box ["_s : u"information box ["_s) + title +
+            u"] "_s + text);
+        if (duringMsgBox) duringMsgBox();
+    }
+    void Open(const QUrl& address) override { Add(u"open "_s + address.toString()); }
+    void EndProgram() override {
+        ended = true;
+        Add(u"end"_s);
+    }
+
+private:
+    static QString Name(Control control) {
+        return control == Control::VerLbl ? u"VerLbl"_s : u"DnldButt"_s;
+    }
+    void Add(const QString& line) {
+        log << line;
+        if (changed) changed();
+    }
+};
+
+/// The product web site on 127.0.0.1: records the request and answers when the test says so.
+class FakeSite {
+public:
+    explicit FakeSite(std::function<void()> changed) : m_changed(std::move(changed)) {
+        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost));
+        m_port = m_server.serverPort();
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] { Accept(); });
+    }
+
+    QByteArray request;
+    bool peerClosed = false;
+
+    [[nodiscard]] quint16 Port() const { return m_port; }
+    [[nodiscard]] bool RequestComplete() const { return request.endsWith("\r\n\r\n"); }
+    /// Leaves the port closed, so that connecting to it is refused.
+    void StopListening() { m_server.close(); }
+    void Send(const QByteArray& bytes) {
+        ASSERT_NE(m_peer, nullptr);
+        m_peer->write(bytes);
+        m_peer->flush();
+    }
+    void Close() { m_peer->disconnectFromHost(); }
+
+private:
+    void Accept() {
+        m_peer = m_server.nextPendingConnection();  // a child of the server
+        QObject::connect(m_peer, &QTcpSocket::readyRead, [this] {
+            request += m_peer->readAll();
+            m_changed();
+        });
+        QObject::connect(m_peer, &QTcpSocket::disconnected, [this] {
+            peerClosed = true;
+            m_changed();
+        });
+    }
+
+    std::function<void()> m_changed;
+    QTcpServer m_server;
+    quint16 m_port = 0;
+    QTcpSocket* m_peer = nullptr;
+};
+
+class UpdaterTest : public ::testing::Test {
+protected:
+    RecordingView view;
+    FakeSite site{[this] { Poke(); }};
+    std::unique_ptr<UpdaterController> controller;
+    /// How many arrivals the controller has examined.
+    int arrivals = 0;
+
+    UpdaterTest() {
+        view.changed = [this] { Poke(); };
+    }
+
+    void Start(const QString& commandLine, std::chrono::milliseconds answerWait = 1h) {
+        controller = std::make_unique<UpdaterController>(
+            view, UpdaterSetup{commandLine, {u"127.0.0.1"_s, site.Port()}, u"2.1.0"_s, answerWait});
+        // Connected after the controller's own handler, so it counts arrivals already read.
+        QObject::connect(controller->findChild<QTcpSocket*>(u"UpSock"_s), &QTcpSocket::readyRead,
+                         [this] {
+                             ++arrivals;
+                             Poke();
+                         });
+        controller->Load();
+    }
+
+    /// Runs the event loop until done() holds, for five seconds at most.
+    bool RunUntil(std::function<bool()> done) {
+        if (done()) return true;
+        QEventLoop loop;
+        m_done = std::move(done);
+        m_loop = &loop;
+        QTimer::singleShot(5s, &loop, &QEventLoop::quit);
+        loop.exec();
+        m_loop = nullptr;
+        return m_done();
+    }
+
+    /// Sends each piece as an arrival of its own: the next one leaves only after the controller
+    /// has read the one before.
+    void Answer(const QList<QByteArray>& pieces) {
+        ASSERT_TRUE(RunUntil([this] { return site.RequestComplete(); }));
+        for (const QByteArray& piece : pieces) {
+            const int before = arrivals;
+            site.Send(piece);
+            if (&piece != &pieces.back()) {
+                ASSERT_TRUE(RunUntil([&] { return arrivals > before; }));
+            }
+        }
+    }
+
+    bool Settled() const { return view.ended || view.shown; }
+
+private:
+    void Poke() {
+        if (m_loop != nullptr && m_done()) m_loop->quit();
+    }
+
+    QEventLoop* m_loop = nullptr;
+    std::function<bool()> m_done;
+};
+
+const QByteArray Ok = "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n";
+const QString UpToDate = u"information box [Up to Date!] Your version is up to date!"_s;
+const QString NoVersion =
+    u"error box [Parlovox Updater] Error Checking for updates!\r\nThe update server's answer "
+    u"held no version number."_s;
+const QStringList OffersDownload220 = {u"DnldButt caption: &Download v2.2.0"_s, u"DnldButt shown"_s,
+                                       u"MainFrm shown"_s};
+const QStringList Tells220 = {u"VerLbl caption: Version 2.2.0 is available"_s, u"VerLbl shown"_s,
+                              u"MainFrm shown"_s};
+
+struct Exchange {
+    const char* name;
+    QString commandLine;
+    /// The answer, each piece an arrival of its own.
+    QList<QByteArray> answer;
+    /// Whether the site closes the connection after answering.
+    bool siteCloses;
+    QStringList expected;
+};
+
+void PrintTo(const Exchange& exchange, std::ostream* out) {
+    *out << exchange.name;
+}
+
+const Exchange Exchanges[] = {
+    {"EqualByHand", ByHand, {Ok + "2.1.0%"}, false, {UpToDate, u"end"_s}},
+    {"EqualByParlovox", DownloadPage, {Ok + "2.1.0%"}, false, {u"end"_s}},
+    {"NewerByParlovox", DownloadPage, {Ok + "2.2.0%"}, false, OffersDownload220},
+    {"NewerByHand", ByHand, {Ok + "2.2.0%"}, false, Tells220},
+    {"OlderByParlovox",
+     DownloadPage,
+     {Ok + "2.0.9%"},
+     false,
+     {u"DnldButt caption: &Download v2.0.9"_s, u"DnldButt shown"_s, u"MainFrm shown"_s}},
+    {"OlderByHand",
+     ByHand,
+     {Ok + "2.0.9%"},
+     false,
+     {u"VerLbl caption: Version 2.0.9 is available"_s, u"VerLbl shown"_s, u"MainFrm shown"_s}},
+    {"VersionWithTheCloseByParlovox", DownloadPage, {Ok + "2.2.0%"}, true, OffersDownload220},
+    {"HeaderSplitAcrossArrivals",
+     DownloadPage,
+     {"HTTP/1.0 200 OK\r\n", "Content-Type: text/html\r\n\r\n2.2.0%"},
+     false,
+     OffersDownload220},
+    {"HeaderEndedInAnEarlierArrival", DownloadPage, {Ok, "2.2.0%"}, false, OffersDownload220},
+    {"HeaderEndCutBetweenArrivals",
+     DownloadPage,
+     {"HTTP/1.0 200 OK\r\n\r", "\n2.2.0%"},
+     false,
+     OffersDownload220},
+    {"ArrivalsNotEndingInPercentAreIgnored",
+     DownloadPage,
+     {Ok + "9.9.9", "2.2.0%"},
+     false,
+     OffersDownload220},
+    {"ServerTextMakesNoMnemonic",
+     DownloadPage,
+     {Ok + "2&2<b>%"},
+     false,
+     {u"DnldButt caption: &Download v2&&2<b>"_s, u"DnldButt shown"_s, u"MainFrm shown"_s}},
+    {"ErrorPageByHand",
+     ByHand,
+     {"HTTP/1.0 404 Not Found\r\n\r\n<html>gone</html>"},
+     true,
+     {NoVersion, u"end"_s}},
+    {"ErrorPageByParlovox",
+     DownloadPage,
+     {"HTTP/1.0 404 Not Found\r\n\r\n<html>gone</html>"},
+     true,
+     {u"end"_s}},
+    {"PercentWithoutAHeaderByHand", ByHand, {"2.2.0%"}, true, {NoVersion, u"end"_s}},
+    {"VersionFollowedByALineEndByHand", ByHand, {Ok + "2.2.0%\r\n"}, true, {NoVersion, u"end"_s}},
+};
+
+class ExchangeTest : public UpdaterTest, public ::testing::WithParamInterface<Exchange> {};
+
+TEST_P(ExchangeTest, EndsOrOffersAsTheAnswerSays) {
+    const Exchange& exchange = GetParam();
+    Start(exchange.commandLine);
+    Answer(exchange.answer);
+    if (exchange.siteCloses) site.Close();
+    ASSERT_TRUE(RunUntil([this] { return Settled(); })) << view.log.join(u" | "_s).toStdString();
+    EXPECT_EQ(view.log, exchange.expected);
+    // Whatever the outcome, the connection is let go of at once.
+    EXPECT_TRUE(RunUntil([this] { return site.peerClosed; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Updater, ExchangeTest, ::testing::ValuesIn(Exchanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UpdaterTest, SendsExactlyTheRequestBytes) {
+    Start(DownloadPage);
+    Answer({Ok + "2.1.0%"});
+    ASSERT_TRUE(RunUntil([this] { return site.peerClosed; }));
+    EXPECT_EQ(site.request,
+              QByteArray("GET /parlovox/updatez.html HTTP/1.0\r\nAccept: */*\r\nAccept: "
+                         "text/html\r\n\r\n"));
+}
+
+TEST_F(UpdaterTest, OfferStaysUntilClose) {
+    Start(DownloadPage);
+    Answer({Ok + "2.2.0%"});
+    ASSERT_TRUE(RunUntil([this] { return view.shown; }));
+    ASSERT_TRUE(RunUntil([this] { return site.peerClosed; }));
+
+    controller->AnswerWaitOver();  // the wait must have stopped with the offer
+    EXPECT_EQ(view.log, OffersDownload220);
+
+    controller->DnldButtClick();
+    EXPECT_EQ(view.log.last(), u"open "_s + DownloadPage);
+    EXPECT_FALSE(view.ended);
+
+    controller->CloseButtClick();
+    EXPECT_EQ(view.log.last(), u"end"_s);
+}
+
+TEST_F(UpdaterTest, NoServerByHandShowsTheSocketError) {
+    site.StopListening();
+    Start(ByHand);
+    ASSERT_TRUE(RunUntil([this] { return view.ended; }));
+    EXPECT_EQ(view.log, (QStringList{u"error box [Parlovox Updater] Error Checking for updates!\r\n"
+                                     u"Connection refused"_s,
+                                     u"end"_s}));
+}
+
+TEST_F(UpdaterTest, NoServerByParlovoxEndsSilently) {
+    site.StopListening();
+    Start(DownloadPage);
+    ASSERT_TRUE(RunUntil([this] { return view.ended; }));
+    EXPECT_EQ(view.log, QStringList{u"end"_s});
+}
+
+TEST_F(UpdaterTest, EventsWhileTheErrorBoxIsOpenChangeNothing) {
+    site.StopListening();
+    view.duringMsgBox = [this] {
+        controller->AnswerWaitOver();
+        controller->CloseButtClick();
+    };
+    Start(ByHand);
+    ASSERT_TRUE(RunUntil([this] { return view.ended; }));
+    ASSERT_EQ(view.log.size(), 2) << view.log.join(u" | "_s).toStdString();
+    EXPECT_EQ(view.log.last(), u"end"_s);
+}
+
+TEST_F(UpdaterTest, SiteThatNeverAnswersEndsAfterTheWait) {
+    const struct {
+        QString commandLine;
+        QStringList expected;
+    } cases[] = {
+        {ByHand,
+         {u"error box [Parlovox Updater] Error Checking for updates!\r\nThe update server did "
+          u"not answer in time."_s,
+          u"end"_s}},
+        {DownloadPage, {u"end"_s}},
+    };
+    for (const auto& c : cases) {
+        view.log.clear();
+        view.ended = false;
+        site.peerClosed = false;
+        Start(c.commandLine);
+        ASSERT_TRUE(RunUntil([this] { return site.RequestComplete(); }));
+        site.request.clear();
+        controller->AnswerWaitOver();
+        EXPECT_EQ(view.log, c.expected);
+        EXPECT_TRUE(RunUntil([this] { return site.peerClosed; })) << "the connection stays open";
+    }
+}
+
+TEST_F(UpdaterTest, TheWaitTimerEndsTheProgramOnItsOwn) {
+    Start(ByHand, 0ms);
+    ASSERT_TRUE(RunUntil([this] { return view.ended; }));
+    EXPECT_EQ(view.log.size(), 2);
+    EXPECT_TRUE(view.log.first().endsWith(u"did not answer in time."_s))
+        << view.log.first().toStdString();
+}
+
+TEST(DownloadAddress, OpensOnlyWebAddresses) {
+    const struct {
+        const char* commandLine;
+        bool opened;
+    } cases[] = {
+        {"http://www.parlovox.com/parlovox/download/", true},
+        {"https://127.0.0.1:8080/parlovox/download/", true},
+        {"file:///etc/passwd", false},
+        {"/usr/bin/xterm", false},
+        {"javascript:alert(1)", false},
+        {"ftp://www.parlovox.com/", false},
+        {"http://", false},
+        {"--help", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DownloadAddress(QString::fromLatin1(c.commandLine)).isValid(), c.opened)
+            << c.commandLine;
+    }
+}
+
+}  // namespace
+}  // namespace parlovox::updater
