@@ -132,7 +132,9 @@ private:
     void SetFramesEnabled(bool enabled);
 
     // controls::CoolListListener
-    void RepaintAll() override {}
+    void ItemsChanged(const controls::CoolListChange& change) override {
+        m_deps.View.ListChanged(change);
+    }
 
     Dependencies m_deps;
     monitor::MSNControl* m_monitor = nullptr;

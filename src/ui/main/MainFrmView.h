@@ -1,9 +1,12 @@
 #pragma once
 
+#include "ui/controls/CoolListModel.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace parlovox::ui {
+
 
 /// What the main window's behaviour asks of its widgets. Controls are named as in the window
 /// ("MainFrame", "StartConvButt", "SignOutFrame", "SystemMenuRestoreWindow", "MainFrm" for the
@@ -22,6 +25,8 @@ public:
     /// The window's outer width, in twips (15 to a pixel at 96 dots per inch).
     virtual void SetWindowWidthTwips(int twips) = 0;
     virtual void SetTrayIcon(bool present) = 0;
+    /// The conversation list's entries changed.
+    virtual void ListChanged(const controls::CoolListChange& change) = 0;
 };
 
 }  // namespace parlovox::ui

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/instance/InstanceLock.h"
+#include "platform/store/SettingsStore.h"
+#include "sim/Trace.h"
+#include "ui/FormHost.h"
+#include "ui/main/MainFrmView.h"
+
+#include <QSet>
+
+#include <functional>
+
+namespace parlovox::sim {
+
+/// The main window's widgets, as trace lines.
+class TraceView final : public ui::MainFrmView {
+public:
+    explicit TraceView(TraceSink& sink) : m_sink(sink) {}
+    void SetCaption(const QString& control, const QString& text) override;
+    void SetEnabled(const QString& control, bool enabled) override;
+    void SetVisible(const QString& control, bool visible) override;
+    void SetCheck(const QString&, int) override {}
+    void SetText(const QString&, const QString&) override {}
+    void SetSchemeList(const QStringList&, int) override {}
+    void SetWindowWidthTwips(int) override {}
+    void SetTrayIcon(bool) override {}
+    void ListChanged(const controls::CoolListChange& change) override;
+
+private:
+    TraceSink& m_sink;
+};
+
+/// The secondary windows, as trace lines. A modal window does what the script said it should
+/// (through Behave) and is closed again before ShowForm returns.
+class TraceForms final : public ui::FormHost {
+public:
+    explicit TraceForms(TraceSink& sink) : m_sink(sink) {}
+    void ShowForm(const QString& name, bool modal) override;
+    void UnloadForm(const QString& name) override;
+    bool IsFormLoaded(const QString& name) const override { return m_loaded.contains(name); }
+    void MoveForm(const QString&, int, int) override {}
+    void FocusForm(const QString&) override {}
+
+    /// What a modal window does while it is open (the user's scripted actions).
+    std::function<void(const QString& name)> Behave;
+
+private:
+    TraceSink& m_sink;
+    QSet<QString> m_loaded;
+};
+
+/// The settings store, with every write and deletion traced first.
+class TracingStore final : public platform::SettingsStore {
+public:
+    TracingStore(platform::SettingsStore& store, TraceSink& sink) : m_store(store), m_sink(sink) {}
+    std::optional<platform::StoredValue> Read(const QString& keyPath, const QString& name) const override {
+        return m_store.Read(keyPath, name);
+    }
+    QList<platform::StoredEntry> Values(const QString& keyPath) const override {
+        return m_store.Values(keyPath);
+    }
+    bool KeyExists(const QString& keyPath) const override { return m_store.KeyExists(keyPath); }
+    void Write(const QString& keyPath, const QString& name, const platform::StoredValue& value) override;
+    void Remove(const QString& keyPath, const QString& name) override;
+
+private:
+    platform::SettingsStore& m_store;
+    TraceSink& m_sink;
+};
+
+/// Another copy runs or not, as the script says.
+class FlagLock final : public platform::InstanceLock {
+public:
+    explicit FlagLock(bool another) : m_another(another) {}
+    bool AnotherCopyRunning() override { return m_another; }
+
+private:
+    bool m_another;
+};
+
+}  // namespace parlovox::sim
