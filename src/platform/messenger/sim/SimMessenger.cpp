@@ -154,9 +154,17 @@ void SimMessenger::RaiseShutdown() {
 void SimMessenger::OpenWindow(qint32 hwnd, const QList<SimContactInfo>& contacts,
                               const QString& history, Geometry geometry,
                               const QList<ChildControl>& children) {
-    if (m_windows.contains(hwnd)) m_windows.value(hwnd)->Close();
-    auto window = std::make_shared<Window>(*this, hwnd, contacts, history, geometry, children);
-    m_windows.insert(hwnd, window);
+    // A handle that is open already is the same window reported again, with its new state.
+    std::shared_ptr<Window> window = m_windows.value(hwnd);
+    if (window) {
+        window->Contacts_ = contacts;
+        window->History_ = history;
+        window->Geometry_ = geometry;
+        window->Children_ = children;
+    } else {
+        window = std::make_shared<Window>(*this, hwnd, contacts, history, geometry, children);
+        m_windows.insert(hwnd, window);
+    }
     if (m_sink) m_sink->OnIMWindowCreated(window);
 }
 
