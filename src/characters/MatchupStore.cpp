@@ -54,13 +54,25 @@ QString MatchupStore::MatchupContactAt(int position) const {
     return item->mid(item->indexOf(kSeparator) + kSeparator.size());
 }
 
+void MatchupStore::ForgetStoredValue(const QString& contactKey) {
+    // The stored name is the encoding of the key as it was matched; a key that now arrives in
+    // another letter case encodes to a name the store does not see as the same, so the old
+    // value is removed by its own name.
+    const QString* item = m_table.Find(contactKey);
+    if (item == nullptr || MatchupKeyPath().isEmpty()) return;
+    const QString stored = item->mid(item->indexOf(kSeparator) + kSeparator.size());
+    if (stored != contactKey) m_reg.DeleteValue(MatchupKeyPath(), EncodeContactKey(stored));
+}
+
 void MatchupStore::MakeMatchup(const QString& contactKey, const QString& characterName) {
+    ForgetStoredValue(contactKey);
     m_table.Remove(contactKey);
     m_table.Add(contactKey, characterName + kSeparator + contactKey);
     m_reg.SaveString(MatchupKeyPath(), EncodeContactKey(contactKey), characterName);
 }
 
 void MatchupStore::BreakMatchup(const QString& contactKey) {
+    ForgetStoredValue(contactKey);
     m_table.Remove(contactKey);
     if (!MatchupKeyPath().isEmpty()) m_reg.DeleteValue(MatchupKeyPath(), EncodeContactKey(contactKey));
 }

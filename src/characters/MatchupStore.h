@@ -45,6 +45,8 @@ public:
     [[nodiscard]] QString MatchupKeyPath() const;
 
 private:
+    void ForgetStoredValue(const QString& contactKey);
+
     app::RegFunctions& m_reg;
     const app::ProcessState& m_state;
     /// contact key -> character name + "##" + contact key
