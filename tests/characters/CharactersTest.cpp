@@ -99,9 +99,9 @@ protected:
 
 TEST_F(MatchupStoreTest, MakingAndBreakingStoresEncodedNames) {
     matchups.MakeMatchup(u"ann@x"_s, u"alpha"_s);
+    matchups.MakeMatchup(u"bob@x"_s, u"gamma"_s);
     // The same contact, its key in another case: replaced, in memory and in the store.
     matchups.MakeMatchup(u"ANN@x"_s, u"beta"_s);
-    matchups.MakeMatchup(u"bob@x"_s, u"gamma"_s);
     ASSERT_EQ(reg.EnumValues(path).size(), 2);
     EXPECT_EQ(reg.GetText(path, EncodeContactKey(u"ANN@x"_s)), u"beta"_s);
     EXPECT_EQ(reg.GetText(path, EncodeContactKey(u"ann@x"_s)), QString());
