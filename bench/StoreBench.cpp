@@ -3,6 +3,7 @@
 
 #include "app/RegFunctions.h"
 #include "platform/store/sqlite/SqliteStore.h"
+#include "BenchReport.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -10,8 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
-#include <string>
 
 namespace {
 
@@ -70,35 +69,19 @@ void BM_QSettingsRead(benchmark::State& state) {
 }
 BENCHMARK(BM_QSettingsRead);
 
-/// Prints as usual and keeps each benchmark's time for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> nanoseconds;
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration) continue;
-            const double perIteration = run.GetAdjustedRealTime();
-            const double scale = run.time_unit == benchmark::kMicrosecond ? 1e3 : 1.0;
-            nanoseconds[run.run_name.function_name] = perIteration * scale;
-        }
-    }
-};
-
-void PrintRatio(const RatioReporter& reporter, const char* what, const char* ours,
+void PrintRatio(const bench::KeepingReporter& reporter, const char* what, const char* ours,
                 const char* theirs, const char* goal) {
-    const auto a = reporter.nanoseconds.find(ours);
-    const auto b = reporter.nanoseconds.find(theirs);
-    if (a == reporter.nanoseconds.end() || b == reporter.nanoseconds.end()) return;
-    std::printf("%-44s %8.3f  (%s)\n", what, a->second / b->second, goal);
+    const double a = reporter.Of(ours);
+    const double b = reporter.Of(theirs);
+    if (a < 0 || b < 0) return;
+    std::printf("%-44s %8.3f  (%s)\n", what, a / b, goal);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::KeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nRatio to QSettings (lower is faster)\n");
     PrintRatio(reporter, "durable SaveString / synced QSettings write", "BM_SaveString",

@@ -1,6 +1,8 @@
 #include "characters/Emoticons.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 #include <string_view>
 
 namespace parlovox::characters {
@@ -23,11 +25,6 @@ QString Latin1(std::string_view text) {
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
-void ReplaceCode(QString& text, std::string_view code, const QString& replacement,
-                 Qt::CaseSensitivity cs) {
-    text.replace(Latin1(code), replacement, cs);
-}
-
 EmoticonAction Play(const char* animation) {
     return {EmoticonAction::Kind::Play, QString::fromLatin1(animation), false};
 }
@@ -38,23 +35,84 @@ EmoticonAction Say(const char* text) {
     return {EmoticonAction::Kind::Say, QString::fromLatin1(text), false};
 }
 
+/// Whether a code stands in the text at a position: letters without regard to case (the
+/// codes are ASCII), "(S)" with its case.
+bool CodeAt(const QString& text, qsizetype at, std::string_view code, bool exact) {
+    if (at + qsizetype(code.size()) > text.size()) return false;
+    for (size_t k = 0; k < code.size(); ++k) {
+        char16_t t = text.at(at + qsizetype(k)).unicode();
+        char16_t c = char16_t(code[k]);
+        if (!exact) {
+            if (t >= u'A' && t <= u'Z') t = char16_t(t + 32);
+            if (c >= u'A' && c <= u'Z') c = char16_t(c + 32);
+        }
+        if (t != c) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 QString ReplaceEmoticons(const QString& text, bool mark, const QString& marker) {
-    QString result = mark ? marker + text + marker : text;
-    const auto replacementFor = [&](std::string_view code) {
-        return mark ? marker + EmoticonPrefix + Latin1(code) + marker : QStringLiteral(" ");
+    // Replacing each code in turn, all through the text, gives the same result as this one pass:
+    // a replacement never holds a code and no code can start or end inside one, so each code
+    // in list order claims its leftmost non-overlapping occurrences among the characters no
+    // earlier code has claimed. Only '(', ':' and ';' start a code, so only their positions are tried.
+    std::array<std::vector<qsizetype>, 3> startsBy;  // positions of '(', ':' and ';'
+    const auto slot = [](char16_t c) { return c == u'(' ? 0 : c == u':' ? 1 : c == u';' ? 2 : -1; };
+    bool any = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int k = slot(text.at(i).unicode());
+        if (k >= 0) {
+            startsBy[size_t(k)].push_back(i);
+            any = true;
+        }
+    }
+    struct Claim {
+        qsizetype At;
+        qsizetype Length;
+        std::string_view Code;
     };
-    const auto replaceAll = [&](const auto& codes, bool firstIsExact) {
-        for (size_t i = 0; i < codes.size(); ++i) {
-            const bool exact = firstIsExact && i == 0;
-            ReplaceCode(result, codes[i], replacementFor(codes[i]),
-                        exact ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    std::vector<Claim> claims;
+    std::vector<bool> claimed(size_t(text.size()), false);
+    const auto claimAll = [&](const auto& codes, bool firstIsExact) {
+        for (size_t n = 0; n < codes.size(); ++n) {
+            const std::string_view code = codes[n];
+            const qsizetype length = qsizetype(code.size());
+            qsizetype next = 0;
+            for (const qsizetype at : startsBy[size_t(slot(char16_t(code[0])))]) {
+                if (at < next || !CodeAt(text, at, code, firstIsExact && n == 0)) continue;
+                bool free = true;
+                for (qsizetype k = at; k < at + length && free; ++k) free = !claimed[size_t(k)];
+                if (!free) continue;
+                for (qsizetype k = at; k < at + length; ++k) claimed[size_t(k)] = true;
+                claims.push_back({at, length, code});
+                next = at + length;
+            }
         }
     };
-    replaceAll(kListA, true);
-    replaceAll(kListB, false);
-    if (mark) replaceAll(kListC, false);
+    if (any) {
+        claimAll(kListA, true);
+        claimAll(kListB, false);
+        if (mark) claimAll(kListC, false);
+    }
+    std::sort(claims.begin(), claims.end(), [](const Claim& a, const Claim& b) { return a.At < b.At; });
+
+    QString result;
+    result.reserve(text.size() + qsizetype(claims.size()) * (2 * marker.size() + 16) + 2 * marker.size());
+    if (mark) result += marker;
+    qsizetype from = 0;
+    for (const Claim& claim : claims) {
+        result += QStringView(text).mid(from, claim.At - from);
+        if (mark) {
+            result += marker + EmoticonPrefix + Latin1(claim.Code) + marker;
+        } else {
+            result += QLatin1Char(' ');
+        }
+        from = claim.At + claim.Length;
+    }
+    result += QStringView(text).mid(from);
+    if (mark) result += marker;
     return result;
 }
 

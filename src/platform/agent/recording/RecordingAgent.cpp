@@ -122,8 +122,8 @@ private:
 RecordingAgent::RecordingAgent(Setup setup) : m_setup(std::move(setup)) {}
 
 AgentRequest RecordingAgent::Record(AgentOperation operation) {
-    Operations.append(operation);
-    if (OnOperation) OnOperation(Operations.back());
+    if (OnOperation) OnOperation(operation);
+    if (KeepOperations) Operations.append(std::move(operation));
     return AgentRequest{m_nextRequest++};
 }
 

@@ -59,6 +59,8 @@ public:
     /// Called for every recorded operation, in order.
     std::function<void(const AgentOperation&)> OnOperation;
     QList<AgentOperation> Operations;
+    /// Off: operations are only passed to OnOperation, not kept (for long runs).
+    bool KeepOperations = true;
 
     [[nodiscard]] QStringList LoadedIds() const;
     [[nodiscard]] bool PropertySheetVisible() const { return m_propertySheetVisible; }
