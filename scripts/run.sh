@@ -4,8 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-  echo "No display found: running without windows (QT_QPA_PLATFORM=offscreen)." >&2
-  export QT_QPA_PLATFORM=offscreen
-fi
-exec build/bin/parlovox "$@"
+# The desktop windows are not wired in yet: run the whole program headless on the bundled
+# demo conversation and show what it does, one line per action.
+exec build/bin/parlovox-sim "${1:-data/demo.script}"
