@@ -46,12 +46,16 @@ function(parlovox_forbid_links)
     endforeach()
 endfunction()
 
-# Adds one GoogleTest binary; each of its tests becomes a CTest test.
+# Adds one GoogleTest binary with a Qt application object (GUI for widget tests); each of its
+# tests becomes a CTest test.
 function(parlovox_add_gtest name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE parlovox_common ${ARG_LIBRARIES}
-                          GTest::gmock GTest::gtest_main)
+    cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBRARIES" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/QtTestMain.cpp)
+    target_link_libraries(${name} PRIVATE parlovox_common ${ARG_LIBRARIES} GTest::gmock GTest::gtest)
+    if(ARG_GUI)
+        target_compile_definitions(${name} PRIVATE PARLOVOX_TEST_GUI)
+        target_link_libraries(${name} PRIVATE Qt6::Widgets)
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                          PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

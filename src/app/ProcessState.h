@@ -27,6 +27,8 @@ struct ProcessState {
     qint32 LastMsgBoxAnswer = 0;
     /// Carries a character's language into the language window and the choice back out.
     qint16 ChosenLanguageId = 0;
+    /// The character whose picture the download window fetches.
+    QString DownloadCharacterName;
 
     bool ReadingActive = false;
     qint32 ReadingWindowHandle = 0;
