@@ -81,11 +81,6 @@ QString WrapWords(const QString& text, double limit, const TextMetrics& metrics)
     return wrapped;
 }
 
-CoolListListener& NoListener() {
-    static CoolListListener none;
-    return none;
-}
-
 }  // namespace
 
 std::vector<CaptionLine> DrawNoItemCaption(const QString& NoItemCaption, double OuterWidth,
@@ -106,7 +101,8 @@ std::vector<CaptionLine> DrawNoItemCaption(const QString& NoItemCaption, double 
 }
 
 CoolListModel::CoolListModel(const CoolListSettings& settings, CoolListListener* listener)
-    : m_listener(listener != nullptr ? listener : &NoListener()),
+    : m_listeners(listener != nullptr ? std::vector<CoolListListener*>{listener}
+                                      : std::vector<CoolListListener*>{}),
       m_selected(settings.Selected),
       m_enabled(settings.EnabledIt),
       m_appearance(settings.Appearance),
@@ -133,7 +129,7 @@ bool CoolListModel::AddItem(const QString& Caption, const QString& Text, const Q
         m_selected = static_cast<qint16>(Count());
         EnsureItemVisible(m_selected);
     }
-    m_listener->ItemsChanged({CoolListChange::Kind::Add, aKey, Caption, Text, sel});
+    Notify([&](CoolListListener& l) { l.ItemsChanged({CoolListChange::Kind::Add, aKey, Caption, Text, sel}); });
     Redraw();
     return true;
 }
@@ -150,7 +146,7 @@ bool CoolListModel::RemoveItem(const QString& aKey) {
         --next;
     }
     m_items.erase(m_items.begin() + (removedAt - 1));
-    m_listener->ItemsChanged({CoolListChange::Kind::Remove, aKey, {}, {}, false});
+    Notify([&](CoolListListener& l) { l.ItemsChanged({CoolListChange::Kind::Remove, aKey, {}, {}, false}); });
     WriteSelected(next);
     Redraw();
     return true;
@@ -158,7 +154,7 @@ bool CoolListModel::RemoveItem(const QString& aKey) {
 
 void CoolListModel::ClearList() {
     m_items = {};
-    m_listener->ItemsChanged({});
+    Notify([&](CoolListListener& l) { l.ItemsChanged({}); });
     Redraw();
 }
 
@@ -180,7 +176,7 @@ bool CoolListModel::EditItemCaption(const QString& aKey, const QString& aCaption
     const qint32 position = RealPositionOfKey(aKey);
     if (position == 0) return false;
     Item(position)->Caption = aCaption;
-    m_listener->ItemsChanged({CoolListChange::Kind::EditCaption, aKey, aCaption, {}, false});
+    Notify([&](CoolListListener& l) { l.ItemsChanged({CoolListChange::Kind::EditCaption, aKey, aCaption, {}, false}); });
     DrawItem(position);
     return true;
 }
@@ -189,7 +185,7 @@ bool CoolListModel::EditItemText(const QString& aKey, const QString& newText) {
     const qint32 position = RealPositionOfKey(aKey);
     if (position == 0) return false;
     Item(position)->Text = newText;
-    m_listener->ItemsChanged({CoolListChange::Kind::EditText, aKey, {}, newText, false});
+    Notify([&](CoolListListener& l) { l.ItemsChanged({CoolListChange::Kind::EditText, aKey, {}, newText, false}); });
     DrawItem(position);
     return true;
 }
@@ -217,7 +213,7 @@ void CoolListModel::SetPos(qint32 CaptionX, qint32 CaptionY, qint32 TextX, qint3
 
 void CoolListModel::Redraw() {
     PrepareRedraw();
-    m_listener->RepaintAll();
+    Notify([&](CoolListListener& l) { l.RepaintAll(); });
 }
 
 void CoolListModel::PrepareRedraw() {
@@ -226,7 +222,7 @@ void CoolListModel::PrepareRedraw() {
 }
 
 void CoolListModel::DrawItem(qint32 Index) {
-    if (Index != 0) m_listener->RepaintRow(Index);
+    if (Index != 0) Notify([&](CoolListListener& l) { l.RepaintRow(Index); });
 }
 
 void CoolListModel::ChangeFontSize(qint16 newFontSize) {
@@ -329,11 +325,11 @@ void CoolListModel::P_Click() {
     if (!m_enabled) return;
     // A press on the partly shown bottom row selects an entry below the whole rows: bring it up.
     if (!IsItemVisible(m_selected) && m_v < m_max) SetScrollValue(m_v + 1);
-    m_listener->Click();
+    Notify([&](CoolListListener& l) { l.Click(); });
 }
 
 void CoolListModel::P_DblClick() {
-    if (m_enabled) m_listener->DblClick();
+    if (m_enabled) Notify([&](CoolListListener& l) { l.DblClick(); });
 }
 
 void CoolListModel::P_KeyDown(qint32 KeyCode) {
@@ -372,12 +368,12 @@ qint32 CoolListModel::P_DragDrop(const QString& Text, qint32 Effect, qint16 Butt
     if (!m_enabled) return 0;
     const auto dropped = std::make_shared<CItem>();
     dropped->Text = Text;
-    m_listener->DragDropAlert(dropped, Effect, Button, Shift, X, Y);
+    Notify([&](CoolListListener& l) { l.DragDropAlert(dropped, Effect, Button, Shift, X, Y); });
     return Effect;
 }
 
 void CoolListModel::P_CompleteDrag(qint32 Effect) {
-    if (const auto selected = Item(m_selected)) m_listener->DragDropCompleted(selected, Effect);
+    if (const auto selected = Item(m_selected)) Notify([&](CoolListListener& l) { l.DragDropCompleted(selected, Effect); });
 }
 
 CoolListModel::ItemList::const_iterator CoolListModel::FindKey(const QString& key) const {
@@ -398,7 +394,7 @@ void CoolListModel::WriteSelected(qint64 n) {
     m_selected = static_cast<qint16>(n);
     DrawItem(old);
     DrawItem(m_selected);
-    m_listener->OnSelect();
+    Notify([&](CoolListListener& l) { l.OnSelect(); });
 }
 
 void CoolListModel::SetScrollValue(qint64 value) {
@@ -407,6 +403,14 @@ void CoolListModel::SetScrollValue(qint64 value) {
     m_v = clamped;
     // Every change of the scroll position repaints the list, as the scroll bar's change does.
     Redraw();
+}
+
+void CoolListModel::AddListener(CoolListListener* listener) {
+    if (listener != nullptr) m_listeners.push_back(listener);
+}
+
+void CoolListModel::RemoveListener(CoolListListener* listener) {
+    std::erase(m_listeners, listener);
 }
 
 }  // namespace parlovox::controls

@@ -130,6 +130,11 @@ public:
     CoolListModel(const CoolListModel&) = delete;
     CoolListModel& operator=(const CoolListModel&) = delete;
 
+    /// More receivers of what the list reports (the painting widget beside the hosting
+    /// window); they are called in the order they were added. Not owned.
+    void AddListener(CoolListListener* listener);
+    void RemoveListener(CoolListListener* listener);
+
     // Entries.
 
     /// Appends an entry unless its key is present (in any letter case). With sel, the new entry
@@ -280,7 +285,14 @@ private:
     void SetScrollValue(qint64 value);
     [[nodiscard]] qint32 Count() const { return static_cast<qint32>(m_items.size()); }
 
-    CoolListListener* m_listener;  // not owned; may be null
+    /// Calls every listener; a copy is walked, so a listener may add or remove listeners.
+    template <typename Call>
+    void Notify(Call&& call) {
+        const std::vector<CoolListListener*> listeners = m_listeners;
+        for (CoolListListener* listener : listeners) call(*listener);
+    }
+
+    std::vector<CoolListListener*> m_listeners;  // not owned
     ItemList m_items;
     qint16 m_selected;
     bool m_enabled;
