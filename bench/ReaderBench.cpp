@@ -88,7 +88,7 @@ public:
         m_program = std::make_unique<ui::Program>(ui::ProgramAdapters{
             *m_store, m_messenger, *m_agent, m_shell, m_clock, m_lock, m_view, m_forms,
             {m_temp.filePath(u"program"_s), QString(), m_temp.filePath(u"agent"_s)},
-            app::SiteAddress{u"localhost"_s, 80}, {}});
+            app::SiteAddress{u"localhost"_s, 80}, u"help@localhost"_s, {}});
         m_program->Start();
         m_messenger.OpenWindow(100, {{u"ann@x"_s, u"Ann"_s}, {u"bob@x"_s, u"Bob"_s}},
                                History(historySize), {}, platform::SimMessenger::DefaultChildren());

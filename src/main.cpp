@@ -1,3 +1,108 @@
 // Parlovox: chooses the adapters, wires the program together and runs it.
 
-int main() { return 0; }
+#include "app/Folders.h"
+#include "app/ProgramFiles.h"
+#include "app/ProgramSettings.h"
+#include "app/WebLinks.h"
+#include "demo/DemoConversation.h"
+#include "platform/agent/recording/RecordingAgent.h"
+#include "platform/instance/file/FileInstanceLock.h"
+#include "platform/messenger/sim/SimMessenger.h"
+#include "platform/shell/qt/QtShell.h"
+#include "platform/store/sqlite/SqliteStore.h"
+#include "platform/timer/qt/QtClock.h"
+#include "ui/Program.h"
+#include "ui/main/MainFrmWindow.h"
+#include "ui/main/QtFormHost.h"
+#include "ui/main/ShowFlags.h"
+#include "ui/main/SmallForms.h"
+
+#include <QApplication>
+#include <QProcessEnvironment>
+#include <QTimer>
+
+namespace {
+
+using namespace parlovox;
+
+/// Until the desktop characters are wired in, the agent keeps the characters' state only.
+platform::RecordingAgent::Setup AgentSetup(const QString& agentDataRoot) {
+    platform::RecordingAgent::Setup setup;
+    setup.CharacterFolder = agentDataRoot + QStringLiteral("/msagent/chars");
+    for (const QString& file : app::ListCharacterFiles(setup.CharacterFolder)) {
+        setup.Files.append({file, file.chopped(4)});
+    }
+    return setup;
+}
+
+void RegisterForms(ui::QtFormHost& forms, ui::Program& program, const app::ProgramSettings& settings,
+                   platform::Shell& shell) {
+    const auto open = [&shell](const QString& address) {
+        try {
+            shell.Open(address);
+        } catch (const platform::PlatformError&) {
+            // Nothing to tell: no browser or mail program could be started.
+        }
+    };
+    const auto tip = [&program, &settings, open](ui::TipForm::Content content, const QString& page) {
+        return [&program, &settings, open, content, page](QWidget* owner) -> QDialog* {
+            return new ui::TipForm(
+                content,
+                [&program, flag = content.Flag](bool never) {
+                    ui::ConfirmShowFlag(program.Reg(), program.State(), flag, never);
+                },
+                [open, &settings, page] { open(settings.Site.Url(page)); }, owner);
+        };
+    };
+    forms.Register(QStringLiteral("TipFrm"), tip(ui::TipForm::GettingStarted(), app::WebPath::LiveDemo));
+    forms.Register(QStringLiteral("TipEmotFrm"), tip(ui::TipForm::Emoticons(), app::WebPath::EmoticonHelp));
+    forms.Register(QStringLiteral("MinimizeFrm"), [&program](QWidget* owner) -> QDialog* {
+        return new ui::MinimizeForm(
+            [&program](bool never) {
+                ui::ConfirmShowFlag(program.Reg(), program.State(), ui::ShowFlag::MinimizeFrm, never);
+            },
+            owner);
+    });
+    forms.Register(QStringLiteral("AboutFRM"), [&settings, open](QWidget* owner) -> QDialog* {
+        return new ui::AboutForm(app::ProgramVersion(), settings.SupportEmail, settings.Site.Url(app::WebPath::Home),
+                                 open, owner);
+    });
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Parlovox"));
+    QApplication::setApplicationVersion(app::ProgramVersion());
+    QApplication::setQuitOnLastWindowClosed(false);  // the program lives on in the tray
+
+    const QString programFolder = QApplication::applicationDirPath();
+    const app::ProgramSettings settings =
+        app::ProgramSettings::Load(programFolder, QProcessEnvironment::systemEnvironment());
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+
+    ui::MainFrmWindow window;
+    platform::QtShell shell([&window] { return &window; });
+    ui::QtFormHost forms(&window);
+    platform::sqlite::SqliteStore store(settings.StorePath);
+    platform::FileInstanceLock instanceLock(platform::FileInstanceLock::DefaultPath());
+    platform::QtClock clock;
+    platform::SimMessenger messenger;
+    demo::DemoConversation::SignIn(messenger);
+    platform::RecordingAgent agent(AgentSetup(settings.AgentDataRoot));
+
+    ui::Program program({store, messenger, agent, shell, clock, instanceLock, window, forms,
+                         {programFolder, arguments.join(QLatin1Char(' ')), settings.AgentDataRoot},
+                         settings.Site, settings.SupportEmail, {}});
+    window.Attach(program.MainFrm());
+    RegisterForms(forms, program, settings, shell);
+
+    demo::DemoConversation conversation(messenger);
+    QTimer::singleShot(0, &application, [&] {
+        program.Start();
+        conversation.Start();
+    });
+    return QApplication::exec();
+}

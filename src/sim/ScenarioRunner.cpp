@@ -195,7 +195,7 @@ void ScenarioRunner::Setup(const QJsonObject& setup) {
     m_program = std::make_unique<ui::Program>(ui::ProgramAdapters{
         *m_tracingStore, m_messenger, *m_agent, m_shell, m_clock, *m_lock, m_view, m_forms,
         {m_programFolder, setup.value(QStringLiteral("commandLine")).toString(), m_agentRoot},
-        settings.Site,
+        settings.Site, settings.SupportEmail,
         [this](const QString& soundsFolder) {
             // The folders as the script lists them, where they exist.
             QStringList present;

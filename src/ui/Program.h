@@ -37,6 +37,7 @@ struct ProgramAdapters {
     FormHost& Forms;
     app::StartupEnvironment Environment;
     app::SiteAddress Site;
+    QString SupportEmail;
     /// The sound-scheme folders in listing order; empty: the folder listing of SoundsFolder.
     std::function<QStringList(const QString& soundsFolder)> ListSoundSchemes;
 };

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ui/FormHost.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QPoint>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+namespace parlovox::ui {
+
+/// Opens the secondary windows as Qt dialogs, each made by the factory registered for its form
+/// name. A window closed by the user counts as unloaded.
+class QtFormHost final : public FormHost {
+public:
+    using Factory = std::function<QDialog*(QWidget* owner)>;
+
+    explicit QtFormHost(QWidget* owner) : m_owner(owner) {}
+    ~QtFormHost() override;
+    QtFormHost(const QtFormHost&) = delete;
+    QtFormHost& operator=(const QtFormHost&) = delete;
+
+    void Register(const QString& name, Factory factory) { m_factories.insert(name, std::move(factory)); }
+
+    void ShowForm(const QString& name, bool modal) override;
+    void UnloadForm(const QString& name) override;
+    [[nodiscard]] bool IsFormLoaded(const QString& name) const override;
+    void MoveForm(const QString& name, int left, int top) override;
+    void FocusForm(const QString& name) override;
+
+    [[nodiscard]] QDialog* Form(const QString& name) const { return m_loaded.value(name); }
+
+private:
+    QWidget* m_owner;
+    QHash<QString, Factory> m_factories;
+    QHash<QString, QPointer<QDialog>> m_loaded;
+    QHash<QString, QPoint> m_placeNext;  // where a window not yet open goes
+};
+
+}  // namespace parlovox::ui

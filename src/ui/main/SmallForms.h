@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ui/main/ShowFlags.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QCheckBox;
+
+namespace parlovox::ui {
+
+/// TipFrm and TipEmotFrm: a tip with a link and "never show this tip again". Closes only
+/// through its OK button.
+class TipForm final : public QDialog {
+public:
+    struct Content {
+        ShowFlag Flag;
+        QString Caption;
+        QString Welcome;
+        QString Info;
+        QString Link;
+    };
+    /// confirm stores the choice; openLink opens the tip's page.
+    TipForm(const Content& content, std::function<void(bool neverShowAgain)> confirm,
+            std::function<void()> openLink, QWidget* owner);
+
+    static Content GettingStarted();
+    static Content Emoticons();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool m_closing = false;
+};
+
+/// MinimizeFrm: tells where the window went; closes only through its OK button.
+class MinimizeForm final : public QDialog {
+public:
+    MinimizeForm(std::function<void(bool neverShowAgain)> confirm, QWidget* owner);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool m_closing = false;
+};
+
+/// AboutFRM: name, version, support address and home page; a click on its background closes it.
+class AboutForm final : public QDialog {
+public:
+    AboutForm(const QString& version, const QString& supportEmail, const QString& homePage,
+              std::function<void(const QString& address)> open, QWidget* owner);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+};
+
+}  // namespace parlovox::ui
