@@ -54,7 +54,7 @@ function(parlovox_add_gtest name)
     target_link_libraries(${name} PRIVATE parlovox_common ${ARG_LIBRARIES} GTest::gmock GTest::gtest)
     if(ARG_GUI)
         target_compile_definitions(${name} PRIVATE PARLOVOX_TEST_GUI)
-        target_link_libraries(${name} PRIVATE Qt6::Widgets)
+        target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::Test)
     endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                          PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -46,6 +46,10 @@ void Background(QWidget* widget, const QColor& colour) {
 MainFrmWindow::MainFrmWindow() {
     setObjectName(QStringLiteral("MainFrm"));
     setWindowIcon(Icons::Program());
+    // The layout is measured for a small dialog font.
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
     // A fixed single border with a minimise button and no maximise button.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -170,7 +174,7 @@ QCheckBox* MainFrmWindow::Check(QGroupBox* frame, const char* name, const QStrin
     auto* box = new QCheckBox(caption, frame);
     box->setObjectName(QString::fromLatin1(name));
     box->setToolTip(tip);
-    box->setGeometry(Px(120), Px(240 + row * 300), Px(kOptionsWidth - 240), Px(285));
+    box->setGeometry(Px(90), Px(240 + row * 300), Px(kOptionsWidth - 120), Px(285));
     m_controls.insert(box->objectName(), box);
     return box;
 }
@@ -225,12 +229,12 @@ void MainFrmWindow::BuildOptionsPanel() {
         ->setChecked(true);
     auto* schemeLabel = new QLabel(QStringLiteral("Sound Scheme:"), emot);
     schemeLabel->setObjectName(QStringLiteral("SoundSchemeLbl"));
-    schemeLabel->setGeometry(Px(360), Px(585), Px(1200), Px(285));
+    schemeLabel->setGeometry(Px(360), Px(585), Px(1275), Px(285));
     auto* schemes = new QComboBox(emot);
     schemes->setObjectName(QStringLiteral("SoundSchemeList"));
     schemes->setToolTip(QStringLiteral("Select a sound scheme to use for reading emoticons"));
     schemes->setEditable(false);
-    schemes->setGeometry(Px(1620), Px(540), Px(kOptionsWidth - 1860), Px(330));
+    schemes->setGeometry(Px(1680), Px(540), Px(kOptionsWidth - 1920), Px(330));
     schemes->installEventFilter(this);
     m_controls.insert(schemes->objectName(), schemes);
 }
