@@ -4,6 +4,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
-# The desktop windows are not wired in yet: run the whole program headless on the bundled
-# demo conversation and show what it does, one line per action.
-exec build/bin/parlovox-sim "${1:-data/demo.script}"
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  # The main window, on a simulated messenger client that plays a short demo chat. The demo
+  # characters of the build folder are used unless PARLOVOX_AGENT_ROOT says otherwise.
+  export PARLOVOX_AGENT_ROOT="${PARLOVOX_AGENT_ROOT:-$PWD/build/bin/agent}"
+  exec build/bin/parlovox "$@"
+fi
+# No display: run the whole program headless on the bundled demo conversation and show what
+# it does, one line per action.
+echo "No display found: reading the demo conversation headless." >&2
+exec build/bin/parlovox-sim data/demo.script
