@@ -24,4 +24,6 @@ QStringList ListSoundSchemes(const QString& folder) {
 
 bool FolderExists(const QString& folder) { return !folder.isEmpty() && QFileInfo(folder).isDir(); }
 
+bool FileExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
+
 }  // namespace parlovox::app

@@ -12,5 +12,6 @@ namespace parlovox::app {
 [[nodiscard]] QStringList ListSoundSchemes(const QString& folder);
 
 [[nodiscard]] bool FolderExists(const QString& folder);
+[[nodiscard]] bool FileExists(const QString& path);
 
 }  // namespace parlovox::app

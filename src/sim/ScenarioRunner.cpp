@@ -1,10 +1,13 @@
 #include "sim/ScenarioRunner.h"
 
+#include "app/Folders.h"
 #include "app/LanguageTable.h"
 #include "app/ProgramSettings.h"
 #include "characters/MatchupStore.h"
 #include "platform/PlatformError.h"
 #include "ui/controls/CoolListModel.h"
+#include "ui/windows/LangFRMController.h"
+#include "ui/windows/MatchupFrmController.h"
 
 #include <QDir>
 #include <QFile>
@@ -377,28 +380,43 @@ void ScenarioRunner::RaiseAgentEvent(const QJsonObject& o) {
 }
 
 void ScenarioRunner::BehaveInWindow(const QString& name) {
+    ui::Program& program = *m_program;
     if (name == QLatin1String("LangFRM")) {
-        if (m_languageChoices.empty()) return;  // closed without a choice
-        const QJsonValue choice = m_languageChoices.front();
-        m_languageChoices.pop_front();
-        if (!choice.isDouble()) return;  // "close"
-        const qint16 id = qint16(choice.toInteger());
-        for (const app::LanguageInfo& language : app::Languages) {
-            if (language.Id == id) m_program->State().ChosenLanguageId = id;
+        ui::LangFRMController window({program.State(), m_shell, program.Adapters().Site,
+                                      [this, name] { m_forms.UnloadForm(name); }});
+        window.Form_Load();
+        const QJsonValue choice = m_languageChoices.empty() ? QJsonValue(QStringLiteral("close"))
+                                                            : m_languageChoices.front();
+        if (!m_languageChoices.empty()) m_languageChoices.pop_front();
+        if (!choice.isDouble()) {
+            window.CloseButt_Click();
+            return;
         }
+        // Only a language of the list can be selected; otherwise the selection stays.
+        const QString key = QLatin1Char('%') + QString::number(choice.toInteger());
+        if (window.LanguageList().KeyExists(key)) window.LanguageList().SelectKey(key, true);
+        window.ChangeButt_Click();
     } else if (name == QLatin1String("MatchupFrm")) {
-        if (m_matchupDrops.empty()) return;
-        const QJsonArray drops = m_matchupDrops.front();
-        m_matchupDrops.pop_front();
+        ui::MatchupFrmController window(
+            {program.Matchups(), program.State(), m_forms, m_clock, m_shell, program.Adapters().Site,
+             [this] { return m_messenger.MyContacts(); },
+             [&program] { return app::ListCharacterFiles(program.Characters().CharacterFolder()); },
+             app::FileExists, [this, name] { m_forms.UnloadForm(name); }});
+        window.Form_Load();
+        const QJsonArray drops = m_matchupDrops.empty() ? QJsonArray() : m_matchupDrops.front();
+        if (!m_matchupDrops.empty()) m_matchupDrops.pop_front();
         for (const QJsonValue& drop : drops) {
             const QString contact = drop.toObject().value(QStringLiteral("contact")).toString();
             const QString to = drop.toObject().value(QStringLiteral("to")).toString();
+            // A contact can only be dragged from where the window shows it.
+            if (!window.ContactList().KeyExists(contact) && !program.Matchups().HasMatchup(contact)) continue;
             if (to == QLatin1String("list")) {
-                m_program->Matchups().BreakMatchup(contact);
-            } else {
-                m_program->Matchups().MakeMatchup(contact, to);
+                window.ContactList_Drop(contact);
+            } else if (window.MatchUpList().KeyInList(to)) {
+                window.MatchUpList().DropOnPanel(window.MatchUpList().GetPositionFromKey(to), contact);
             }
         }
+        window.DoneButt_Click();
     }
 }
 
