@@ -16,6 +16,8 @@
 #include "ui/main/QtFormHost.h"
 #include "ui/main/ShowFlags.h"
 #include "ui/main/SmallForms.h"
+#include "ui/windows/LangFRM.h"
+#include "ui/windows/MatchupFrm.h"
 
 #include <QApplication>
 #include <QProcessEnvironment>
@@ -36,7 +38,25 @@ platform::RecordingAgent::Setup AgentSetup(const QString& agentDataRoot) {
 }
 
 void RegisterForms(ui::QtFormHost& forms, ui::Program& program, const app::ProgramSettings& settings,
-                   platform::Shell& shell) {
+                   platform::Shell& shell, platform::Clock& clock, ui::MainFrmWindow& window) {
+    // Closing a secondary window gives the main window the focus.
+    const auto closer = [&forms, &window](const QString& name) {
+        return [&forms, &window, name] {
+            forms.UnloadForm(name);
+            window.activateWindow();
+        };
+    };
+    forms.Register(QStringLiteral("MatchupFrm"), [&, closer](QWidget* owner) -> QDialog* {
+        return new ui::MatchupFrm(
+            {program.Matchups(), program.State(), forms, clock, shell, settings.Site,
+             [&program] { return program.Monitor().Api().MyContacts(); },
+             [&program] { return app::ListCharacterFiles(program.Characters().CharacterFolder()); },
+             app::FileExists, closer(QStringLiteral("MatchupFrm"))},
+            owner);
+    });
+    forms.Register(QStringLiteral("LangFRM"), [&, closer](QWidget* owner) -> QDialog* {
+        return new ui::LangFRM({program.State(), shell, settings.Site, closer(QStringLiteral("LangFRM"))}, owner);
+    });
     const auto open = [&shell](const QString& address) {
         try {
             shell.Open(address);
@@ -97,7 +117,7 @@ int main(int argc, char* argv[]) {
                          {programFolder, arguments.join(QLatin1Char(' ')), settings.AgentDataRoot},
                          settings.Site, settings.SupportEmail, {}});
     window.Attach(program.MainFrm());
-    RegisterForms(forms, program, settings, shell);
+    RegisterForms(forms, program, settings, shell, clock, window);
 
     demo::DemoConversation conversation(messenger);
     QTimer::singleShot(0, &application, [&] {

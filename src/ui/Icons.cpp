@@ -103,6 +103,51 @@ QIcon MenuPicture(const QString& item) {
     return QIcon(pixmap);
 }
 
+QPixmap BlankCharacter(QSize size) {
+    QPixmap pixmap(size);
+    pixmap.fill(QColor(245, 245, 245));
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(size.width() * 0.2, size.height() * 0.12, size.width() * 0.6, size.height() * 0.55);
+    p.setPen(QPen(QColor(150, 150, 150), 2, Qt::DashLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(box);
+    p.setPen(QColor(90, 90, 90));
+    p.drawText(QRectF(0, size.height() * 0.7, size.width(), size.height() * 0.28),
+               Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, QStringLiteral("Click to get\na picture"));
+    return pixmap;
+}
+
+QPixmap MoreCharacters(QSize size) {
+    QPixmap pixmap(size);
+    pixmap.fill(QColor(235, 240, 250));
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double side = qMin(size.width(), size.height()) * 0.5;
+    Balloon(p, QRectF((size.width() - side) / 2, size.height() * 0.12, side, side), QColor(200, 210, 230));
+    p.setPen(QPen(QColor(90, 110, 150), 3));
+    const QPointF c(size.width() / 2.0, size.height() * 0.12 + side * 0.4);
+    p.drawLine(c - QPointF(side * 0.18, 0), c + QPointF(side * 0.18, 0));
+    p.drawLine(c - QPointF(0, side * 0.18), c + QPointF(0, side * 0.18));
+    return pixmap;
+}
+
+QIcon ScrollArrow(bool up) {
+    QPixmap pixmap = Canvas(16);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(30, 60, 120));
+    QPolygonF arrow;
+    if (up) {
+        arrow << QPointF(8, 3) << QPointF(14, 12) << QPointF(2, 12);
+    } else {
+        arrow << QPointF(2, 4) << QPointF(14, 4) << QPointF(8, 13);
+    }
+    p.drawPolygon(arrow);
+    return QIcon(pixmap);
+}
+
 QPixmap ByName(const QString& name) {
     if (name == QLatin1String("ConvIcon")) return Conversation();
     return {};

@@ -14,6 +14,12 @@ namespace Icons {
 [[nodiscard]] QPixmap Conversation();
 /// The small picture shown beside a menu item, by the item's control name.
 [[nodiscard]] QIcon MenuPicture(const QString& item);
+/// The picture of a character panel whose character has no picture yet (click to fetch).
+[[nodiscard]] QPixmap BlankCharacter(QSize size);
+/// The picture of a filler panel: more characters are to be had.
+[[nodiscard]] QPixmap MoreCharacters(QSize size);
+/// An arrow for the picture column's scroll buttons (up or down).
+[[nodiscard]] QIcon ScrollArrow(bool up);
 /// A list entry's icon by name ("ConvIcon"), or a null picture.
 [[nodiscard]] QPixmap ByName(const QString& name);
 }  // namespace Icons

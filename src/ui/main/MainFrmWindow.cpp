@@ -1,6 +1,7 @@
 #include "ui/main/MainFrmWindow.h"
 
 #include "ui/Icons.h"
+#include "ui/Twips.h"
 #include "ui/controls/CoolListBox.h"
 #include "ui/main/MainFrmController.h"
 
@@ -65,10 +66,7 @@ MainFrmWindow::MainFrmWindow() {
 
 MainFrmWindow::~MainFrmWindow() = default;
 
-int MainFrmWindow::Px(int twips) const {
-    const double dpi = screen() != nullptr ? screen()->logicalDotsPerInchX() : 96.0;
-    return qRound(twips * dpi / 1440.0);
-}
+int MainFrmWindow::Px(int twips) const { return Twips(this, twips); }
 
 QAction* MainFrmWindow::MenuItem(QMenu* menu, const char* name, const QString& caption) {
     QAction* action = menu->addAction(Icons::MenuPicture(QString::fromLatin1(name)), caption);
