@@ -16,7 +16,9 @@
 #include "ui/main/QtFormHost.h"
 #include "ui/main/ShowFlags.h"
 #include "ui/main/SmallForms.h"
+#include "ui/windows/ImgDownFrm.h"
 #include "ui/windows/LangFRM.h"
+#include "ui/windows/QuickMsgFRM.h"
 #include "ui/windows/MatchupFrm.h"
 
 #include <QApplication>
@@ -46,7 +48,7 @@ void RegisterForms(ui::QtFormHost& forms, ui::Program& program, const app::Progr
             window.activateWindow();
         };
     };
-    forms.Register(QStringLiteral("MatchupFrm"), [&, closer](QWidget* owner) -> QDialog* {
+    forms.Register(QStringLiteral("MatchupFrm"), [&, closer](QWidget* owner) -> QWidget* {
         return new ui::MatchupFrm(
             {program.Matchups(), program.State(), forms, clock, shell, settings.Site,
              [&program] { return program.Monitor().Api().MyContacts(); },
@@ -54,7 +56,16 @@ void RegisterForms(ui::QtFormHost& forms, ui::Program& program, const app::Progr
              app::FileExists, closer(QStringLiteral("MatchupFrm"))},
             owner);
     });
-    forms.Register(QStringLiteral("LangFRM"), [&, closer](QWidget* owner) -> QDialog* {
+    forms.Register(QStringLiteral("ImgDownFrm"), [&](QWidget* owner) -> QWidget* {
+        return new ui::ImgDownFrm({settings.Site, settings.SupportEmail, shell, program.State()}, owner);
+    });
+    forms.Register(QStringLiteral("QuickMsgFRM"), [&, closer](QWidget* owner) -> QWidget* {
+        return new ui::QuickMsgFRM({program.State(), shell, settings.SupportEmail,
+                                    [&program](qint32 hwnd) { return program.Monitor().GetWindowAt(hwnd); },
+                                    closer(QStringLiteral("QuickMsgFRM"))},
+                                   owner);
+    });
+    forms.Register(QStringLiteral("LangFRM"), [&, closer](QWidget* owner) -> QWidget* {
         return new ui::LangFRM({program.State(), shell, settings.Site, closer(QStringLiteral("LangFRM"))}, owner);
     });
     const auto open = [&shell](const QString& address) {
@@ -65,7 +76,7 @@ void RegisterForms(ui::QtFormHost& forms, ui::Program& program, const app::Progr
         }
     };
     const auto tip = [&program, &settings, open](ui::TipForm::Content content, const QString& page) {
-        return [&program, &settings, open, content, page](QWidget* owner) -> QDialog* {
+        return [&program, &settings, open, content, page](QWidget* owner) -> QWidget* {
             return new ui::TipForm(
                 content,
                 [&program, flag = content.Flag](bool never) {
@@ -76,14 +87,14 @@ void RegisterForms(ui::QtFormHost& forms, ui::Program& program, const app::Progr
     };
     forms.Register(QStringLiteral("TipFrm"), tip(ui::TipForm::GettingStarted(), app::WebPath::LiveDemo));
     forms.Register(QStringLiteral("TipEmotFrm"), tip(ui::TipForm::Emoticons(), app::WebPath::EmoticonHelp));
-    forms.Register(QStringLiteral("MinimizeFrm"), [&program](QWidget* owner) -> QDialog* {
+    forms.Register(QStringLiteral("MinimizeFrm"), [&program](QWidget* owner) -> QWidget* {
         return new ui::MinimizeForm(
             [&program](bool never) {
                 ui::ConfirmShowFlag(program.Reg(), program.State(), ui::ShowFlag::MinimizeFrm, never);
             },
             owner);
     });
-    forms.Register(QStringLiteral("AboutFRM"), [&settings, open](QWidget* owner) -> QDialog* {
+    forms.Register(QStringLiteral("AboutFRM"), [&settings, open](QWidget* owner) -> QWidget* {
         return new ui::AboutForm(app::ProgramVersion(), settings.SupportEmail, settings.Site.Url(app::WebPath::Home),
                                  open, owner);
     });

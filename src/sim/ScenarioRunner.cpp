@@ -87,6 +87,17 @@ ScenarioRunner::ScenarioRunner(TraceSink& sink) : m_sink(sink), m_view(sink), m_
         m_sink.Write(line);
     };
     m_forms.Behave = [this](const QString& name) { BehaveInWindow(name); };
+    m_forms.Opened = [this](const QString& name) {
+        if (name != QLatin1String("QuickMsgFRM")) return;
+        ui::Program& program = *m_program;
+        m_quickMsg = std::make_unique<ui::QuickMsgController>(
+            ui::QuickMsgController::Dependencies{
+                program.State(), m_shell, program.Adapters().SupportEmail,
+                [&program](qint32 hwnd) { return program.Monitor().GetWindowAt(hwnd); },
+                [this] { m_forms.UnloadForm(QStringLiteral("QuickMsgFRM")); }},
+            m_quickMsgView);
+        m_quickMsg->Form_Load();
+    };
 }
 
 ScenarioRunner::~ScenarioRunner() = default;
@@ -311,7 +322,10 @@ void ScenarioRunner::Perform(const ScriptLine& line) {
         } else if (what == QLatin1String("matchup")) {
             m_matchupDrops.push_back(o.value(QStringLiteral("drops")).toArray());
         } else if (what == QLatin1String("quickmsg")) {
-            // The quick message bar is not there yet: nothing to type into.
+            if (m_quickMsg && m_forms.IsFormLoaded(QStringLiteral("QuickMsgFRM")) && !m_quickMsg->Closed()) {
+                m_quickMsg->QuicTextBox_Change(str("text"));
+                m_quickMsg->SendButt_Click();
+            }
         } else if (what == QLatin1String("agent")) {
             RaiseAgentEvent(o);
         }

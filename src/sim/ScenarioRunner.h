@@ -9,6 +9,7 @@
 #include "sim/SimAdapters.h"
 #include "sim/Trace.h"
 #include "ui/Program.h"
+#include "ui/windows/QuickMsgController.h"
 
 #include <QTemporaryDir>
 
@@ -55,6 +56,8 @@ private:
     std::unique_ptr<ui::Program> m_program;
     QStringList m_schemes;
 
+    NullQuickMsgView m_quickMsgView;
+    std::unique_ptr<ui::QuickMsgController> m_quickMsg;  // the open quick message bar
     std::deque<QJsonValue> m_languageChoices;
     std::deque<QJsonArray> m_matchupDrops;
 };

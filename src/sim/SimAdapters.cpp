@@ -40,7 +40,10 @@ void TraceView::ListChanged(const controls::CoolListChange& change) {
 void TraceForms::ShowForm(const QString& name, bool modal) {
     m_sink.Write(TraceLine("form").Add("op", "show").Add("name", name).Add("modal", modal));
     m_loaded.insert(name);
-    if (!modal) return;
+    if (!modal) {
+        if (Opened) Opened(name);
+        return;
+    }
     if (Behave) Behave(name);
     UnloadForm(name);
 }

@@ -5,6 +5,7 @@
 #include "sim/Trace.h"
 #include "ui/FormHost.h"
 #include "ui/main/MainFrmView.h"
+#include "ui/windows/QuickMsgController.h"
 
 #include <QSet>
 
@@ -43,6 +44,8 @@ public:
 
     /// What a modal window does while it is open (the user's scripted actions).
     std::function<void(const QString& name)> Behave;
+    /// Called when a window that is not modal has opened.
+    std::function<void(const QString& name)> Opened;
 
 private:
     TraceSink& m_sink;
@@ -66,6 +69,15 @@ public:
 private:
     platform::SettingsStore& m_store;
     TraceSink& m_sink;
+};
+
+/// The quick message bar's widgets: nothing to draw.
+class NullQuickMsgView final : public ui::QuickMsgView {
+public:
+    void SetQuicTextBox(const QString&, int) override {}
+    void SelectQuicTextBox(int, int) override {}
+    void SetSendButtEnabled(bool) override {}
+    void FocusQuicTextBox() override {}
 };
 
 /// Another copy runs or not, as the script says.

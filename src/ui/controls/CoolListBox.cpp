@@ -40,12 +40,14 @@ CoolListBox::CoolListBox(CoolListModel& model, IconResolver icons, QWidget* pare
     m_scroll->setPageStep(1);
     m_scroll->hide();
     connect(m_scroll, &QScrollBar::valueChanged, this, [this](int value) {
-        if (!m_syncing) m_model.Scroll_Change(value);
+        if (!m_syncing && m_modelAlive) m_model.Scroll_Change(value);
     });
     m_model.AddListener(this);
 }
 
-CoolListBox::~CoolListBox() { m_model.RemoveListener(this); }
+CoolListBox::~CoolListBox() {
+    if (m_modelAlive) m_model.RemoveListener(this);
+}
 
 QRect CoolListBox::Surface() const { return contentsRect(); }
 
@@ -73,6 +75,7 @@ void CoolListBox::SyncScrollBar() {
 }
 
 void CoolListBox::RepaintAll() {
+    if (!m_modelAlive) return;
     const QRect area = Surface();
     if (area.isEmpty()) return;
     if (m_canvas.size() != area.size()) m_canvas = QPixmap(area.size());
@@ -151,6 +154,7 @@ void CoolListBox::paintEvent(QPaintEvent* event) {
 
 void CoolListBox::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
+    if (!m_modelAlive) return;
     const QRect area = Surface();
     m_model.Resize(area.width(), area.height());
     RepaintAll();
@@ -158,21 +162,27 @@ void CoolListBox::resizeEvent(QResizeEvent* event) {
 
 void CoolListBox::changeEvent(QEvent* event) {
     QFrame::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange) RepaintAll();
+    if (m_modelAlive && (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange)) {
+        RepaintAll();
+    }
 }
 
 void CoolListBox::mousePressEvent(QMouseEvent* event) {
+    if (!m_modelAlive) return;
     setFocus(Qt::MouseFocusReason);
     const QPointF at = event->position() - Surface().topLeft();
     m_model.P_MouseDown(float(at.x()), float(at.y()));
 }
 
 void CoolListBox::mouseReleaseEvent(QMouseEvent*) {
+    if (!m_modelAlive) return;
     m_model.P_MouseUp();
     m_model.P_Click();
 }
 
-void CoolListBox::mouseDoubleClickEvent(QMouseEvent*) { m_model.P_DblClick(); }
+void CoolListBox::mouseDoubleClickEvent(QMouseEvent*) {
+    if (m_modelAlive) m_model.P_DblClick();
+}
 
 std::unique_ptr<QMimeData> CoolListBox::DragData(const CoolListModel& model) {
     auto data = std::make_unique<QMimeData>();
@@ -181,6 +191,7 @@ std::unique_ptr<QMimeData> CoolListBox::DragData(const CoolListModel& model) {
 }
 
 void CoolListBox::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_modelAlive) return;
     const QPointF at = event->position() - Surface().topLeft();
     const auto start = m_model.P_MouseMove(ButtonState(event->buttons()), float(at.x()), float(at.y()));
     if (!start) return;
@@ -192,6 +203,7 @@ void CoolListBox::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CoolListBox::keyPressEvent(QKeyEvent* event) {
+    if (!m_modelAlive) return;
     if (event->key() == Qt::Key_Up) {
         m_model.P_KeyDown(38);
     } else if (event->key() == Qt::Key_Down) {
@@ -206,6 +218,7 @@ void CoolListBox::dragEnterEvent(QDragEnterEvent* event) { event->acceptProposed
 void CoolListBox::dragMoveEvent(QDragMoveEvent* event) { event->acceptProposedAction(); }
 
 void CoolListBox::dropEvent(QDropEvent* event) {
+    if (!m_modelAlive) return;
     const QPointF at = event->position() - Surface().topLeft();
     // Only plain text is read; anything else arrives as an empty text, which hosts ignore.
     const QString text = event->mimeData()->hasText() ? event->mimeData()->text() : QString();

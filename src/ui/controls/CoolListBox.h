@@ -50,6 +50,7 @@ private:
     // CoolListListener: the model asks for repaints.
     void RepaintAll() override;
     void RepaintRow(qint32 Index) override;
+    void ListDestroyed() override { m_modelAlive = false; }
 
     [[nodiscard]] QRect Surface() const;
     [[nodiscard]] QFont ListFont(bool bold, bool underline) const;
@@ -63,6 +64,7 @@ private:
     QScrollBar* m_scroll;  // owned by this widget
     QPixmap m_canvas;
     bool m_syncing = false;
+    bool m_modelAlive = true;  // a widget can outlive its list while its window goes
 };
 
 }  // namespace parlovox::controls

@@ -405,6 +405,10 @@ void CoolListModel::SetScrollValue(qint64 value) {
     Redraw();
 }
 
+CoolListModel::~CoolListModel() {
+    Notify([](CoolListListener& l) { l.ListDestroyed(); });
+}
+
 void CoolListModel::AddListener(CoolListListener* listener) {
     if (listener != nullptr) m_listeners.push_back(listener);
 }

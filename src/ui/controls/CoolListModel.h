@@ -83,6 +83,8 @@ public:
     virtual void OnSelect() {}
     /// An entry was added, edited or removed, or the list was emptied.
     virtual void ItemsChanged(const CoolListChange& /*Change*/) {}
+    /// The list is being destroyed: it must not be used any more.
+    virtual void ListDestroyed() {}
 };
 
 /// One line of the empty-list message and the top-left point it is printed at.
@@ -127,6 +129,7 @@ public:
     explicit CoolListModel(const CoolListSettings& settings = {},
                            CoolListListener* listener = nullptr);
 
+    ~CoolListModel();
     CoolListModel(const CoolListModel&) = delete;
     CoolListModel& operator=(const CoolListModel&) = delete;
 

@@ -95,8 +95,9 @@ private:
 
     Dependencies m_deps;
     View* m_view = nullptr;
-    std::vector<std::unique_ptr<Panel>> m_panels;
+    // The listeners are declared first so that they outlive the panels' lists they serve.
     std::vector<std::unique_ptr<PanelListener>> m_listeners;
+    std::vector<std::unique_ptr<Panel>> m_panels;
     int m_lastIndex = -1;
     int m_topPanel = 1;
     bool m_scrollEnabled[2] = {false, false};

@@ -5,11 +5,11 @@
 namespace parlovox::ui {
 
 QtFormHost::~QtFormHost() {
-    for (const QPointer<QDialog>& form : std::as_const(m_loaded)) delete form.data();
+    for (const QPointer<QWidget>& form : std::as_const(m_loaded)) delete form.data();
 }
 
 void QtFormHost::ShowForm(const QString& name, bool modal) {
-    QPointer<QDialog> form = m_loaded.value(name);
+    QPointer<QWidget> form = m_loaded.value(name);
     if (form.isNull()) {
         const auto factory = m_factories.constFind(name);
         if (factory == m_factories.cend()) return;  // a window this program does not have yet
@@ -27,8 +27,8 @@ void QtFormHost::ShowForm(const QString& name, bool modal) {
             form->move(owner.center() - QPoint(form->width() / 2, form->height() / 2));
         }
     }
-    if (modal) {
-        form->exec();
+    if (auto* dialog = qobject_cast<QDialog*>(form.data()); modal && dialog != nullptr) {
+        dialog->exec();
     } else {
         form->show();
         form->raise();
@@ -37,18 +37,20 @@ void QtFormHost::ShowForm(const QString& name, bool modal) {
 }
 
 void QtFormHost::UnloadForm(const QString& name) {
-    const QPointer<QDialog> form = m_loaded.take(name);
+    const QPointer<QWidget> form = m_loaded.take(name);
     if (form.isNull()) return;
     // Unloading does not ask the window: its own close rules are for the user.
     form->hide();
-    if (form->isModal()) form->reject();
+    if (auto* dialog = qobject_cast<QDialog*>(form.data()); dialog != nullptr && dialog->isModal()) {
+        dialog->reject();  // ends a modal run; a hidden window takes it as being unloaded
+    }
     form->deleteLater();
 }
 
 bool QtFormHost::IsFormLoaded(const QString& name) const { return !m_loaded.value(name).isNull(); }
 
 void QtFormHost::MoveForm(const QString& name, int left, int top) {
-    if (const QPointer<QDialog> form = m_loaded.value(name); !form.isNull()) {
+    if (const QPointer<QWidget> form = m_loaded.value(name); !form.isNull()) {
         form->move(left, top);
     } else {
         m_placeNext.insert(name, QPoint(left, top));
@@ -56,7 +58,7 @@ void QtFormHost::MoveForm(const QString& name, int left, int top) {
 }
 
 void QtFormHost::FocusForm(const QString& name) {
-    if (const QPointer<QDialog> form = m_loaded.value(name); !form.isNull()) {
+    if (const QPointer<QWidget> form = m_loaded.value(name); !form.isNull()) {
         form->raise();
         form->activateWindow();
     }

@@ -12,11 +12,11 @@
 
 namespace parlovox::ui {
 
-/// Opens the secondary windows as Qt dialogs, each made by the factory registered for its form
-/// name. A window closed by the user counts as unloaded.
+/// Opens the secondary windows, each made by the factory registered for its form name; a
+/// dialog shown as modal runs until it closes. A window closed by the user counts as unloaded.
 class QtFormHost final : public FormHost {
 public:
-    using Factory = std::function<QDialog*(QWidget* owner)>;
+    using Factory = std::function<QWidget*(QWidget* owner)>;
 
     explicit QtFormHost(QWidget* owner) : m_owner(owner) {}
     ~QtFormHost() override;
@@ -31,12 +31,12 @@ public:
     void MoveForm(const QString& name, int left, int top) override;
     void FocusForm(const QString& name) override;
 
-    [[nodiscard]] QDialog* Form(const QString& name) const { return m_loaded.value(name); }
+    [[nodiscard]] QWidget* Form(const QString& name) const { return m_loaded.value(name); }
 
 private:
     QWidget* m_owner;
     QHash<QString, Factory> m_factories;
-    QHash<QString, QPointer<QDialog>> m_loaded;
+    QHash<QString, QPointer<QWidget>> m_loaded;
     QHash<QString, QPoint> m_placeNext;  // where a window not yet open goes
 };
 

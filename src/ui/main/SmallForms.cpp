@@ -86,7 +86,7 @@ TipForm::Content TipForm::Emoticons() {
 
 TipForm::TipForm(const Content& content, std::function<void(bool)> confirm, std::function<void()> openLink,
                  QWidget* owner)
-    : QDialog(owner, kDialogFlags) {
+    : GuardedDialog(owner, kDialogFlags) {
     setObjectName(content.Flag == ShowFlag::TipFrm ? QStringLiteral("TipFrm") : QStringLiteral("TipEmotFrm"));
     setWindowTitle(content.Caption);
     auto* layout = new QVBoxLayout(this);
@@ -108,26 +108,14 @@ TipForm::TipForm(const Content& content, std::function<void(bool)> confirm, std:
                                       &never);
     connect(ok, &QPushButton::clicked, this, [this, never, confirm = std::move(confirm)] {
         confirm(never->isChecked());
-        m_closing = true;
+        AllowClose();
         close();
     });
     setFixedWidth(340);
 }
 
-void TipForm::closeEvent(QCloseEvent* event) {
-    if (m_closing) {
-        QDialog::closeEvent(event);
-    } else {
-        event->ignore();  // the tip closes through its OK button only
-    }
-}
-
-void TipForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) return;
-    QDialog::keyPressEvent(event);
-}
-
-MinimizeForm::MinimizeForm(std::function<void(bool)> confirm, QWidget* owner) : QDialog(owner, kDialogFlags) {
+MinimizeForm::MinimizeForm(std::function<void(bool)> confirm, QWidget* owner)
+    : GuardedDialog(owner, kDialogFlags) {
     setObjectName(QStringLiteral("MinimizeFrm"));
     setWindowTitle(QStringLiteral("Minimize Parlovox alert"));
     auto* layout = new QVBoxLayout(this);
@@ -148,23 +136,10 @@ MinimizeForm::MinimizeForm(std::function<void(bool)> confirm, QWidget* owner) : 
                                       &never);
     connect(ok, &QPushButton::clicked, this, [this, never, confirm = std::move(confirm)] {
         confirm(never->isChecked());
-        m_closing = true;
+        AllowClose();
         close();
     });
     setFixedWidth(340);
-}
-
-void MinimizeForm::closeEvent(QCloseEvent* event) {
-    if (m_closing) {
-        QDialog::closeEvent(event);
-    } else {
-        event->ignore();
-    }
-}
-
-void MinimizeForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) return;
-    QDialog::keyPressEvent(event);
 }
 
 AboutForm::AboutForm(const QString& version, const QString& supportEmail, const QString& homePage,

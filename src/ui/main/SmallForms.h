@@ -1,8 +1,7 @@
 #pragma once
 
+#include "ui/GuardedDialog.h"
 #include "ui/main/ShowFlags.h"
-
-#include <QDialog>
 
 #include <functional>
 
@@ -12,7 +11,7 @@ namespace parlovox::ui {
 
 /// TipFrm and TipEmotFrm: a tip with a link and "never show this tip again". Closes only
 /// through its OK button.
-class TipForm final : public QDialog {
+class TipForm final : public GuardedDialog {
 public:
     struct Content {
         ShowFlag Flag;
@@ -27,26 +26,12 @@ public:
 
     static Content GettingStarted();
     static Content Emoticons();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    bool m_closing = false;
 };
 
 /// MinimizeFrm: tells where the window went; closes only through its OK button.
-class MinimizeForm final : public QDialog {
+class MinimizeForm final : public GuardedDialog {
 public:
     MinimizeForm(std::function<void(bool neverShowAgain)> confirm, QWidget* owner);
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    bool m_closing = false;
 };
 
 /// AboutFRM: name, version, support address and home page; a click on its background closes it.

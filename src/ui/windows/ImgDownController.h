@@ -1,2 +1,113 @@
 #pragma once
-// Being written.
+
+#include "app/ProcessState.h"
+#include "app/ProgramSettings.h"
+#include "platform/shell/Shell.h"
+
+#include <QAbstractSocket>
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QTcpSocket;
+
+namespace parlovox::ui {
+
+/// The most a response may hold, header included. A server that sends more ends the download
+/// as a failed one, so that no server can make the program grow without bound.
+inline constexpr qsizetype MaxResponseBytes = qsizetype{16} * 1024 * 1024;
+
+/// What the picture download asks of its window.
+class ImgDownView {
+public:
+    virtual ~ImgDownView() = default;
+    /// `MsgLbl`'s text; it holds the character name, so it is shown as plain text.
+    virtual void SetMessage(const QString& text) = 0;
+    /// `DrawProgress`: redraws the progress strip for a percentage (a whole number, which may
+    /// lie far above 100) with a status text.
+    virtual void DrawProgress(double percent, const QString& status) = 0;
+};
+
+/// The progress strip's line of text: the percentage without leading zeros (0 is written as
+/// nothing), then "%", a space and the status text.
+[[nodiscard]] QString ProgressLine(double percent, const QString& status);
+
+/// How many pixels of a strip `width` pixels wide the bar covers at a percentage: the strip's
+/// scale runs from 0 to 100, and the bar never reaches outside it.
+[[nodiscard]] int ProgressBarWidth(double percent, int width);
+
+/// The character picture download: fetches CharPicsFolder/<name>.gif from the product web
+/// site with one HTTP/1.0 GET, shows the progress, saves the body byte for byte and reports
+/// every failure in a message box. One object serves one download.
+class ImgDownController final : public QObject {
+    Q_OBJECT
+
+public:
+    struct Dependencies {
+        app::SiteAddress Site;
+        QString CharPicsFolder;
+        /// `DownloadCharacterName`: kept as it is for the file, lower case for the request.
+        QString CharacterName;
+        QString SupportEmail;
+        platform::Shell& Shell;
+        /// Receives `LastMsgBoxAnswer`.
+        app::ProcessState& State;
+        ImgDownView& View;
+        /// Closes the window. Called at most once, possibly from inside a socket event, so it
+        /// must not destroy this object before returning (the dialog closes on the next pass
+        /// of the event loop).
+        std::function<void()> Close;
+    };
+
+    explicit ImgDownController(Dependencies dependencies, QObject* parent = nullptr);
+    /// Unloads the download (see Unload()).
+    ~ImgDownController() override;
+    ImgDownController(const ImgDownController&) = delete;
+    ImgDownController& operator=(const ImgDownController&) = delete;
+
+    /// On load: fills in `MsgLbl` and connects to the web site. A name that could not be
+    /// saved inside the picture folder is refused before anything is sent.
+    void Start();
+    /// Ends the download and removes the picture file.
+    void CancelDoldButt_Click();
+    /// The window is unloaded from outside (the user signed out): the connection is dropped,
+    /// no message is shown, no file is touched and the window is not asked to close again.
+    void Unload();
+
+private:
+    enum class Phase { Loaded, Connecting, Receiving, Ending };
+
+    void SocketConnect();
+    void SocketDataArrival();
+    void SocketClose();
+    void SocketError(QAbstractSocket::SocketError error);
+    /// Appends one arrival to `ResponseBuffer` and follows the header and the progress; ends
+    /// the download when the response grows past MaxResponseBytes.
+    void TakeArrival(const QByteArray& arrival);
+    /// The checks and the saving once the peer has closed the connection.
+    void CloseChecks();
+    void SaveBody();
+    void ShowError(const QString& title, const QString& text);
+    void ShowImageNotFound();
+    void FinishDownload(bool deleteFile);
+
+    Dependencies m_deps;
+    /// Where the picture is saved; empty when the name is refused or no folder is set.
+    const QString m_savePath;
+    const bool m_nameRefused;
+    Phase m_phase = Phase::Loaded;
+    bool m_finished = false;
+
+    // The download's state, under the names the rest of the program knows it by.
+    QByteArray ResponseBuffer;
+    bool HeaderDone = false;
+    double ContentLength = 0;
+    /// Where the first CR LF CR LF starts in `ResponseBuffer`; -1 until it has arrived.
+    qsizetype m_headerEnd = -1;
+
+    QTcpSocket* m_socket;  // a child of this object
+};
+
+}  // namespace parlovox::ui

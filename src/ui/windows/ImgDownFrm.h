@@ -1,2 +1,64 @@
 #pragma once
-// Being written.
+
+#include "app/ProcessState.h"
+#include "app/ProgramSettings.h"
+#include "platform/shell/Shell.h"
+#include "ui/windows/ImgDownController.h"
+
+#include <QDialog>
+#include <QImage>
+
+class QLabel;
+
+namespace parlovox::ui {
+
+/// The character picture download window: a small frameless dialog with a message, a
+/// progress strip and a cancel button. It only draws; the download is its controller's.
+///
+/// The form host sets `DownloadCharacterName`, builds the window with the picture list as its
+/// owner and runs it modally (exec()); the download starts when the window is first shown and
+/// the window closes itself when the download has ended. Esc works like the cancel button.
+/// Destroying the window, Unload(), or reject() on the hidden window drop the download
+/// silently, as signing out does.
+class ImgDownFrm final : public QDialog, private ImgDownView {
+    Q_OBJECT
+
+public:
+    struct Setup {
+        /// The product web site.
+        app::SiteAddress Site;
+        QString SupportEmail;
+        platform::Shell& Shell;
+        /// Gives `CharPicsFolder` and `DownloadCharacterName`; receives `LastMsgBoxAnswer`.
+        app::ProcessState& State;
+    };
+
+    explicit ImgDownFrm(Setup setup, QWidget* owner = nullptr);
+
+    /// Closes the window without the cancel button's handling: no message, no file removed.
+    void Unload();
+    /// Esc and a close request work like the cancel button while the window is shown; a
+    /// hidden window (the form host hides it before unloading it) is unloaded instead.
+    void reject() override;
+
+    // ImgDownView, public so that the strip can be drawn on its own.
+    void SetMessage(const QString& text) override;
+    void DrawProgress(double percent, const QString& status) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    /// Closes the window on the next pass of the event loop, never from inside a socket event.
+    void CloseLater();
+
+    QLabel* m_msgLbl;  // the controls are children of the window
+    QLabel* m_progress;
+    /// The strip's picture, kept between draws.
+    QImage m_progressImage;
+    ImgDownController m_controller;
+    bool m_started = false;
+    bool m_closing = false;
+};
+
+}  // namespace parlovox::ui

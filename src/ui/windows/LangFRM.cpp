@@ -24,13 +24,9 @@ QPushButton* Button(const QString& name, const QString& caption, const QString& 
 }  // namespace
 
 LangFRM::LangFRM(LangFRMController::Dependencies dependencies, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint),
+    : GuardedDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint),
       m_controller([this, deps = std::move(dependencies)]() mutable {
-          auto close = deps.Close;
-          deps.Close = [this, close] {
-              m_closing = true;
-              if (close) close();
-          };
+          deps.Close = ClosingThrough(std::move(deps.Close));
           return deps;
       }()) {
     setObjectName(QStringLiteral("LangFRM"));
@@ -63,14 +59,9 @@ LangFRM::LangFRM(LangFRMController::Dependencies dependencies, QWidget* owner)
     connect(more, &QPushButton::clicked, this, [this] { m_controller.GetLangButt_Click(); });
 }
 
-LangFRM::~LangFRM() = default;
-
-void LangFRM::closeEvent(QCloseEvent* event) {
-    if (m_closing) {
-        QDialog::closeEvent(event);
-    } else {
-        event->ignore();  // Close, Change, Enter or Esc close the window
-    }
+LangFRM::~LangFRM() {
+    // The widgets use the controller's list models: they go before the controller does.
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
 void LangFRM::showEvent(QShowEvent* event) {

@@ -2,7 +2,7 @@
 
 #include "ui/windows/LangFRMController.h"
 
-#include <QDialog>
+#include "ui/GuardedDialog.h"
 
 namespace parlovox::controls {
 class CoolListBox;
@@ -11,7 +11,7 @@ class CoolListBox;
 namespace parlovox::ui {
 
 /// The language window. Enter and Esc press Change; the title bar's close box does nothing.
-class LangFRM final : public QDialog {
+class LangFRM final : public GuardedDialog {
 public:
     LangFRM(LangFRMController::Dependencies dependencies, QWidget* owner);
     ~LangFRM() override;
@@ -20,14 +20,12 @@ public:
     [[nodiscard]] controls::CoolListBox* LanguageList() const { return m_list; }
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     LangFRMController m_controller;
     controls::CoolListBox* m_list = nullptr;
-    bool m_closing = false;
 };
 
 }  // namespace parlovox::ui

@@ -12,14 +12,9 @@
 namespace parlovox::ui {
 
 MatchupFrm::MatchupFrm(MatchupFrmController::Dependencies dependencies, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint),
+    : GuardedDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint),
       m_controller([this, deps = std::move(dependencies)]() mutable {
-          // Done closes this window for real; the host then unloads it.
-          auto close = deps.Close;
-          deps.Close = [this, close] {
-              m_closing = true;
-              if (close) close();
-          };
+          deps.Close = ClosingThrough(std::move(deps.Close));
           return deps;
       }()) {
     setObjectName(QStringLiteral("MatchupFrm"));
@@ -71,19 +66,9 @@ MatchupFrm::MatchupFrm(MatchupFrmController::Dependencies dependencies, QWidget*
     connect(done, &QPushButton::clicked, this, [this] { m_controller.DoneButt_Click(); });
 }
 
-MatchupFrm::~MatchupFrm() = default;
-
-void MatchupFrm::closeEvent(QCloseEvent* event) {
-    if (m_closing) {
-        QDialog::closeEvent(event);
-    } else {
-        event->ignore();  // only Done closes the window
-    }
-}
-
-void MatchupFrm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) return;
-    QDialog::keyPressEvent(event);
+MatchupFrm::~MatchupFrm() {
+    // The widgets use the controller's list models: they go before the controller does.
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
 }  // namespace parlovox::ui

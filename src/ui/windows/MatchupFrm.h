@@ -2,7 +2,7 @@
 
 #include "ui/windows/MatchupFrmController.h"
 
-#include <QDialog>
+#include "ui/GuardedDialog.h"
 
 namespace parlovox::controls {
 class CoolListBox;
@@ -13,7 +13,7 @@ namespace parlovox::ui {
 
 /// The matchup window: character panels on the left, unmatched contacts on the right.
 /// Closes only through Done (or when the program unloads it).
-class MatchupFrm final : public QDialog {
+class MatchupFrm final : public GuardedDialog {
 public:
     MatchupFrm(MatchupFrmController::Dependencies dependencies, QWidget* owner);
     ~MatchupFrm() override;
@@ -22,15 +22,10 @@ public:
     [[nodiscard]] controls::ImgListBox* MatchUpList() const { return m_matchUpList; }
     [[nodiscard]] controls::CoolListBox* ContactList() const { return m_contactList; }
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     MatchupFrmController m_controller;
     controls::ImgListBox* m_matchUpList = nullptr;
     controls::CoolListBox* m_contactList = nullptr;
-    bool m_closing = false;
 };
 
 }  // namespace parlovox::ui
