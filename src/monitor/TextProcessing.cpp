@@ -1,5 +1,7 @@
 #include "monitor/TextProcessing.h"
 
+#include "app/TextHelpers.h"
+
 namespace parlovox::monitor {
 namespace {
 
@@ -41,11 +43,7 @@ QString ExpandAbbreviation(const QString& text, const QString& abbreviation,
         // Goes on right after the abbreviation's length, inside or after what was inserted.
         start = pos + abbreviation.size();
     }
-    qsizetype begin = 0;
-    qsizetype end = result.size();
-    while (begin < end && result.at(begin) == QLatin1Char(' ')) ++begin;
-    while (end > begin && result.at(end - 1) == QLatin1Char(' ')) --end;
-    return result.mid(begin, end - begin);
+    return app::TrimSpaces(result);
 }
 
 QString CollapseRepeats(const QString& text) {
@@ -58,7 +56,8 @@ QString CollapseRepeats(const QString& text) {
         const QChar c = text.at(i);
         qsizetype run = 1;
         if (InRepeatList(c)) {
-            while (i + run < text.size() && Folded(text.at(i + run)) == Folded(c)) ++run;
+            while (i + run < text.size() && Folded(text.at(i + run)) == Folded(c))
+                ++run;
         }
         if (run >= 3) {
             result += Folded(c);
@@ -70,7 +69,9 @@ QString CollapseRepeats(const QString& text) {
     return result;
 }
 
-QString RepeatText(const QString& text, int count) { return text.repeated(qMax(0, count + 2)); }
+QString RepeatText(const QString& text, int count) {
+    return text.repeated(qMax(0, count + 2));
+}
 
 QString PrepareMessageText(const QString& text, bool autoCorrect) {
     QString result = text;

@@ -36,7 +36,8 @@ public:
         setTextFormat(Qt::PlainText);
         setAlignment(Qt::AlignCenter);
         setCursor(Qt::PointingHandCursor);
-        setStyleSheet(QStringLiteral("color: rgb(0, 0, 255); background-color: rgb(255, 255, 200);"));
+        setStyleSheet(
+            QStringLiteral("color: rgb(0, 0, 255); background-color: rgb(255, 255, 200);"));
     }
 
 protected:
@@ -48,46 +49,54 @@ private:
     std::function<void()> m_open;
 };
 
-/// The check box and OK button that end a tip or alert.
-QPushButton* AddNeverShowRow(QDialog* dialog, QVBoxLayout* layout, const QString& caption,
-                             const QString& tip, QCheckBox** box) {
-    *box = new QCheckBox(caption, dialog);
-    (*box)->setObjectName(QStringLiteral("NeverShowMessAgainCheck"));
-    (*box)->setToolTip(tip);
-    auto* ok = new QPushButton(QStringLiteral("&Ok"), dialog);
+}  // namespace
+
+void NeverShowDialog::AddNeverShowRow(const QString& caption, const QString& tip,
+                                      std::function<void(bool)> confirm) {
+    auto* never = new QCheckBox(caption, this);
+    never->setObjectName(QStringLiteral("NeverShowMessAgainCheck"));
+    never->setToolTip(tip);
+    auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
     ok->setObjectName(QStringLiteral("OkButt"));
     ok->setToolTip(QStringLiteral("Ok"));
     ok->setDefault(true);
     Bold(ok);
     auto* row = new QHBoxLayout;
-    row->addWidget(*box, 1);
+    row->addWidget(never, 1);
     row->addWidget(ok);
-    layout->addLayout(row);
-    return ok;
+    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+    connect(ok, &QPushButton::clicked, this, [this, never, confirm = std::move(confirm)] {
+        confirm(never->isChecked());
+        AllowClose();
+        close();
+    });
+    setFixedWidth(340);
 }
 
-}  // namespace
-
 TipForm::Content TipForm::GettingStarted() {
-    return {ShowFlag::TipFrm, QStringLiteral("Getting Started"), QStringLiteral("Welcome to Parlovox."),
-            QStringLiteral("To use Parlovox, simply select the conversation you would like Parlovox to read "
-                           "to you and click on the 'Start Reading Conversation' button. It's that easy!"),
+    return {ShowFlag::TipFrm, QStringLiteral("Getting Started"),
+            QStringLiteral("Welcome to Parlovox."),
+            QStringLiteral(
+                "To use Parlovox, simply select the conversation you would like Parlovox to read "
+                "to you and click on the 'Start Reading Conversation' button. It's that easy!"),
             QStringLiteral("Click here to see a live demo")};
 }
 
 TipForm::Content TipForm::Emoticons() {
     return {ShowFlag::TipEmotFrm, QStringLiteral("Emoticons into Voice"),
             QStringLiteral("Translate Emoticons Into Fun Sounds"),
-            QStringLiteral("Translate the emoticons you receive from your friends into fun sounds. This is "
-                           "the best part about Parlovox. It's easy to do. Click the link below to learn how "
-                           "to do that."),
+            QStringLiteral(
+                "Translate the emoticons you receive from your friends into fun sounds. This is "
+                "the best part about Parlovox. It's easy to do. Click the link below to learn how "
+                "to do that."),
             QStringLiteral("Click here to hear fun sounds")};
 }
 
-TipForm::TipForm(const Content& content, std::function<void(bool)> confirm, std::function<void()> openLink,
-                 QWidget* owner)
-    : GuardedDialog(owner, kDialogFlags) {
-    setObjectName(content.Flag == ShowFlag::TipFrm ? QStringLiteral("TipFrm") : QStringLiteral("TipEmotFrm"));
+TipForm::TipForm(const Content& content, std::function<void(bool)> confirm,
+                 std::function<void()> openLink, QWidget* owner)
+    : NeverShowDialog(owner, kDialogFlags) {
+    setObjectName(content.Flag == ShowFlag::TipFrm ? QStringLiteral("TipFrm")
+                                                   : QStringLiteral("TipEmotFrm"));
     setWindowTitle(content.Caption);
     auto* layout = new QVBoxLayout(this);
     QLabel* welcome = PlainLabel(content.Welcome, this);
@@ -101,45 +110,32 @@ TipForm::TipForm(const Content& content, std::function<void(bool)> confirm, std:
     auto* link = new LinkLabel(content.Link, std::move(openLink), this);
     link->setObjectName(QStringLiteral("LiveDemoLbl"));
     layout->addWidget(link);
-    QCheckBox* never = nullptr;
-    QPushButton* ok = AddNeverShowRow(this, layout, QStringLiteral("&Never show this tip again"),
-                                      QStringLiteral("Disable showing this tip everytime you are logged in to "
-                                                     "this account"),
-                                      &never);
-    connect(ok, &QPushButton::clicked, this, [this, never, confirm = std::move(confirm)] {
-        confirm(never->isChecked());
-        AllowClose();
-        close();
-    });
-    setFixedWidth(340);
+    AddNeverShowRow(QStringLiteral("&Never show this tip again"),
+                    QStringLiteral("Disable showing this tip everytime you are logged in to "
+                                   "this account"),
+                    std::move(confirm));
 }
 
 MinimizeForm::MinimizeForm(std::function<void(bool)> confirm, QWidget* owner)
-    : GuardedDialog(owner, kDialogFlags) {
+    : NeverShowDialog(owner, kDialogFlags) {
     setObjectName(QStringLiteral("MinimizeFrm"));
     setWindowTitle(QStringLiteral("Minimize Parlovox alert"));
     auto* layout = new QVBoxLayout(this);
-    QLabel* first = PlainLabel(
-        QStringLiteral("Parlovox will be minimized to your system tray and will still read your conversations."),
-        this);
+    QLabel* first = PlainLabel(QStringLiteral("Parlovox will be minimized to your system tray and "
+                                              "will still read your conversations."),
+                               this);
     first->setObjectName(QStringLiteral("Label1"));
     layout->addWidget(first);
-    QLabel* second = PlainLabel(QStringLiteral("To restore Parlovox, simply double click it's icon in your system "
-                                               "tray (beside your system clock)."),
-                                this);
+    QLabel* second = PlainLabel(
+        QStringLiteral("To restore Parlovox, simply double click it's icon in your system "
+                       "tray (beside your system clock)."),
+        this);
     second->setObjectName(QStringLiteral("Label2"));
     layout->addWidget(second);
-    QCheckBox* never = nullptr;
-    QPushButton* ok = AddNeverShowRow(this, layout, QStringLiteral("&Never show this message again"),
-                                      QStringLiteral("Disable showing this window the next time you minimize "
-                                                     "Parlovox"),
-                                      &never);
-    connect(ok, &QPushButton::clicked, this, [this, never, confirm = std::move(confirm)] {
-        confirm(never->isChecked());
-        AllowClose();
-        close();
-    });
-    setFixedWidth(340);
+    AddNeverShowRow(QStringLiteral("&Never show this message again"),
+                    QStringLiteral("Disable showing this window the next time you minimize "
+                                   "Parlovox"),
+                    std::move(confirm));
 }
 
 AboutForm::AboutForm(const QString& version, const QString& supportEmail, const QString& homePage,
@@ -153,27 +149,33 @@ AboutForm::AboutForm(const QString& version, const QString& supportEmail, const 
     logo->setPixmap(Icons::Program().pixmap(48, 48));
     layout->addWidget(logo, 0, 0, 2, 1);
     QLabel* name = PlainLabel(QStringLiteral("Parlovox"), this);
-    name->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0); font-size: 24pt; font-weight: bold;"));
+    name->setStyleSheet(
+        QStringLiteral("color: rgb(200, 0, 0); font-size: 24pt; font-weight: bold;"));
     layout->addWidget(name, 0, 1, 1, 2);
     layout->addWidget(PlainLabel(QStringLiteral("Version:"), this), 2, 1);
     QLabel* versionText = PlainLabel(version, this);
     versionText->setObjectName(QStringLiteral("VersionText"));
     layout->addWidget(versionText, 2, 2);
     layout->addWidget(PlainLabel(QStringLiteral("Help:"), this), 3, 1);
-    auto* mail = new LinkLabel(supportEmail, [open, supportEmail] { open(QStringLiteral("mailto:") + supportEmail); },
-                               this);
+    auto* mail = new LinkLabel(
+        supportEmail, [open, supportEmail] { open(QStringLiteral("mailto:") + supportEmail); },
+        this);
     mail->setObjectName(QStringLiteral("Label9"));
     mail->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     layout->addWidget(mail, 3, 2);
     layout->addWidget(PlainLabel(QStringLiteral("Webpage:"), this), 4, 1);
-    auto* home = new LinkLabel(homePage, [open, homePage] { open(homePage); }, this);
+    auto* home = new LinkLabel(
+        homePage, [open, homePage] { open(homePage); }, this);
     home->setObjectName(QStringLiteral("Label3"));
     home->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     layout->addWidget(home, 4, 2);
-    layout->addWidget(PlainLabel(QStringLiteral("This program uses the Microsoft Agent Technology"), this), 5, 0, 1,
-                      3);
+    layout->addWidget(
+        PlainLabel(QStringLiteral("This program uses the Microsoft Agent Technology"), this), 5, 0,
+        1, 3);
 }
 
-void AboutForm::mousePressEvent(QMouseEvent*) { accept(); }
+void AboutForm::mousePressEvent(QMouseEvent*) {
+    accept();
+}
 
 }  // namespace parlovox::ui

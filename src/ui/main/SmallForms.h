@@ -9,9 +9,21 @@ class QCheckBox;
 
 namespace parlovox::ui {
 
+/// A window that ends with "never show this again" and an OK button that stores the choice.
+class NeverShowDialog : public GuardedDialog {
+public:
+    using GuardedDialog::GuardedDialog;
+
+protected:
+    /// Adds the check box and OK row below the content; OK passes the box's state to confirm
+    /// and closes the window.
+    void AddNeverShowRow(const QString& caption, const QString& tip,
+                         std::function<void(bool neverShowAgain)> confirm);
+};
+
 /// TipFrm and TipEmotFrm: a tip with a link and "never show this tip again". Closes only
 /// through its OK button.
-class TipForm final : public GuardedDialog {
+class TipForm final : public NeverShowDialog {
 public:
     struct Content {
         ShowFlag Flag;
@@ -29,7 +41,7 @@ public:
 };
 
 /// MinimizeFrm: tells where the window went; closes only through its OK button.
-class MinimizeForm final : public GuardedDialog {
+class MinimizeForm final : public NeverShowDialog {
 public:
     MinimizeForm(std::function<void(bool neverShowAgain)> confirm, QWidget* owner);
 };
