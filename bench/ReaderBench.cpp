@@ -86,9 +86,18 @@ public:
         m_messenger.FriendlyName = u"Me"_s;
         m_store = std::make_unique<platform::sqlite::SqliteStore>(m_temp.filePath(u"s.db"_s));
         m_program = std::make_unique<ui::Program>(ui::ProgramAdapters{
-            *m_store, m_messenger, *m_agent, m_shell, m_clock, m_lock, m_view, m_forms,
+            *m_store,
+            m_messenger,
+            *m_agent,
+            m_shell,
+            m_clock,
+            m_lock,
+            m_view,
+            m_forms,
             {m_temp.filePath(u"program"_s), QString(), m_temp.filePath(u"agent"_s)},
-            app::SiteAddress{u"localhost"_s, 80}, u"help@localhost"_s, {}});
+            app::SiteAddress{u"localhost"_s, 80},
+            u"help@localhost"_s,
+            {}});
         m_program->Start();
         m_messenger.OpenWindow(100, {{u"ann@x"_s, u"Ann"_s}, {u"bob@x"_s, u"Bob"_s}},
                                History(historySize), {}, platform::SimMessenger::DefaultChildren());
@@ -115,7 +124,8 @@ private:
 void BM_TickNothingNew(benchmark::State& state) {
     ReadingProgram program(state.range(0));
     if (!program.Reading()) state.SkipWithError("reading did not start");
-    for (auto _ : state) program.Tick();
+    for (auto _ : state)
+        program.Tick();
 }
 BENCHMARK(BM_TickNothingNew)->Arg(1 << 10)->Arg(100 << 10)->Arg(10 << 20);
 
@@ -131,9 +141,11 @@ BENCHMARK(BM_TickNewMessage)->Arg(1 << 10)->Arg(100 << 10)->Arg(10 << 20);
 
 void BM_ReplaceEmoticons10KB(benchmark::State& state) {
     QString text;
-    while (text.size() < 10 << 10) text += u"so nice to see you :) how was (l) the trip? ;) "_s;
+    while (text.size() < 10 << 10)
+        text += u"so nice to see you :) how was (l) the trip? ;) "_s;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(characters::ReplaceEmoticons(text, true, characters::EmoticonMarker));
+        benchmark::DoNotOptimize(
+            characters::ReplaceEmoticons(text, true, characters::EmoticonMarker));
     }
 }
 BENCHMARK(BM_ReplaceEmoticons10KB)->Unit(benchmark::kMicrosecond);
@@ -152,12 +164,15 @@ int main(int argc, char** argv) {
     const double newLarge = us("BM_TickNewMessage/10485760");
     std::printf("\nReader figures (microseconds per tick)\n");
     if (idleSmall > 0 && idleLarge > 0) {
-        std::printf("  nothing new: 1 KB %.3f, 10 MB %.3f, ratio %.2f (goals: under 5, ratio at most 2)\n",
-                    idleSmall, idleLarge, idleLarge / idleSmall);
+        std::printf(
+            "  nothing new: 1 KB %.3f, 10 MB %.3f, ratio %.2f (goals: under 5, ratio at most 2)\n",
+            idleSmall, idleLarge, idleLarge / idleSmall);
     }
     if (newSmall > 0 && newLarge > 0) {
-        std::printf("  new message: 1 KB %.3f, 10 MB %.3f, ratio %.2f (goals: under 100, ratio at most 2)\n",
-                    newSmall, newLarge, newLarge / newSmall);
+        std::printf(
+            "  new message: 1 KB %.3f, 10 MB %.3f, ratio %.2f (goals: under 100, ratio at most "
+            "2)\n",
+            newSmall, newLarge, newLarge / newSmall);
     }
     const double emoticons = us("BM_ReplaceEmoticons10KB");
     if (emoticons > 0) std::printf("  emoticon replacement on 10 KB: %.1f\n", emoticons);

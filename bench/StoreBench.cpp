@@ -1,9 +1,9 @@
 // Settings store: durable SaveString and GetString against QSettings (INI file, synced after
 // every write) doing the same work in the same run. Prints the two ratios at the end.
 
+#include "BenchReport.h"
 #include "app/RegFunctions.h"
 #include "platform/store/sqlite/SqliteStore.h"
-#include "BenchReport.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -27,7 +27,8 @@ QTemporaryDir& Folder() {
 /// Thirteen values, like an account's options, so that both stores hold the same data.
 template <typename Write>
 void Prefill(Write&& write) {
-    for (int i = 0; i < 13; ++i) write(u"Option%1"_s.arg(i), u"value %1"_s.arg(i));
+    for (int i = 0; i < 13; ++i)
+        write(u"Option%1"_s.arg(i), u"value %1"_s.arg(i));
 }
 
 void BM_SaveString(benchmark::State& state) {
@@ -35,7 +36,8 @@ void BM_SaveString(benchmark::State& state) {
     app::RegFunctions reg(store);
     Prefill([&](const QString& n, const QString& v) { reg.SaveString(kAccount, n, v); });
     int i = 0;
-    for (auto _ : state) reg.SaveString(kAccount, u"AutoUpdate"_s, (++i & 1) ? u"1"_s : u"0"_s);
+    for (auto _ : state)
+        reg.SaveString(kAccount, u"AutoUpdate"_s, (++i & 1) ? u"1"_s : u"0"_s);
 }
 BENCHMARK(BM_SaveString)->Unit(benchmark::kMicrosecond);
 
@@ -56,7 +58,8 @@ void BM_GetString(benchmark::State& state) {
     platform::sqlite::SqliteStore store(Folder().filePath(u"get.db"_s));
     app::RegFunctions reg(store);
     Prefill([&](const QString& n, const QString& v) { reg.SaveString(kAccount, n, v); });
-    for (auto _ : state) benchmark::DoNotOptimize(reg.GetText(kAccount, u"Option7"_s));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reg.GetText(kAccount, u"Option7"_s));
 }
 BENCHMARK(BM_GetString);
 
@@ -65,7 +68,8 @@ void BM_QSettingsRead(benchmark::State& state) {
     settings.beginGroup(u"me@example.com"_s);
     Prefill([&](const QString& n, const QString& v) { settings.setValue(n, v); });
     settings.sync();
-    for (auto _ : state) benchmark::DoNotOptimize(settings.value(u"Option7"_s).toString());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(settings.value(u"Option7"_s).toString());
 }
 BENCHMARK(BM_QSettingsRead);
 

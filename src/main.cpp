@@ -18,8 +18,8 @@
 #include "ui/main/SmallForms.h"
 #include "ui/windows/ImgDownFrm.h"
 #include "ui/windows/LangFRM.h"
-#include "ui/windows/QuickMsgFRM.h"
 #include "ui/windows/MatchupFrm.h"
+#include "ui/windows/QuickMsgFRM.h"
 
 #include <QApplication>
 #include <QProcessEnvironment>
@@ -39,8 +39,9 @@ platform::RecordingAgent::Setup AgentSetup(const QString& agentDataRoot) {
     return setup;
 }
 
-void RegisterForms(ui::QtFormHost& forms, ui::Program& program, const app::ProgramSettings& settings,
-                   platform::Shell& shell, platform::Clock& clock, ui::MainFrmWindow& window) {
+void RegisterForms(ui::QtFormHost& forms, ui::Program& program,
+                   const app::ProgramSettings& settings, platform::Shell& shell,
+                   platform::Clock& clock, ui::MainFrmWindow& window) {
     // Closing a secondary window gives the main window the focus.
     const auto closer = [&forms, &window](const QString& name) {
         return [&forms, &window, name] {
@@ -57,16 +58,19 @@ void RegisterForms(ui::QtFormHost& forms, ui::Program& program, const app::Progr
             owner);
     });
     forms.Register(QStringLiteral("ImgDownFrm"), [&](QWidget* owner) -> QWidget* {
-        return new ui::ImgDownFrm({settings.Site, settings.SupportEmail, shell, program.State()}, owner);
+        return new ui::ImgDownFrm({settings.Site, settings.SupportEmail, shell, program.State()},
+                                  owner);
     });
     forms.Register(QStringLiteral("QuickMsgFRM"), [&, closer](QWidget* owner) -> QWidget* {
-        return new ui::QuickMsgFRM({program.State(), shell, settings.SupportEmail,
-                                    [&program](qint32 hwnd) { return program.Monitor().GetWindowAt(hwnd); },
-                                    closer(QStringLiteral("QuickMsgFRM"))},
-                                   owner);
+        return new ui::QuickMsgFRM(
+            {program.State(), shell, settings.SupportEmail,
+             [&program](qint32 hwnd) { return program.Monitor().GetWindowAt(hwnd); },
+             closer(QStringLiteral("QuickMsgFRM"))},
+            owner);
     });
     forms.Register(QStringLiteral("LangFRM"), [&, closer](QWidget* owner) -> QWidget* {
-        return new ui::LangFRM({program.State(), shell, settings.Site, closer(QStringLiteral("LangFRM"))}, owner);
+        return new ui::LangFRM(
+            {program.State(), shell, settings.Site, closer(QStringLiteral("LangFRM"))}, owner);
     });
     const auto open = [&shell](const QString& address) {
         try {
@@ -75,7 +79,8 @@ void RegisterForms(ui::QtFormHost& forms, ui::Program& program, const app::Progr
             // Nothing to tell: no browser or mail program could be started.
         }
     };
-    const auto tip = [&program, &settings, open](ui::TipForm::Content content, const QString& page) {
+    const auto tip = [&program, &settings, open](ui::TipForm::Content content,
+                                                 const QString& page) {
         return [&program, &settings, open, content, page](QWidget* owner) -> QWidget* {
             return new ui::TipForm(
                 content,
@@ -85,18 +90,21 @@ void RegisterForms(ui::QtFormHost& forms, ui::Program& program, const app::Progr
                 [open, &settings, page] { open(settings.Site.Url(page)); }, owner);
         };
     };
-    forms.Register(QStringLiteral("TipFrm"), tip(ui::TipForm::GettingStarted(), app::WebPath::LiveDemo));
-    forms.Register(QStringLiteral("TipEmotFrm"), tip(ui::TipForm::Emoticons(), app::WebPath::EmoticonHelp));
+    forms.Register(QStringLiteral("TipFrm"),
+                   tip(ui::TipForm::GettingStarted(), app::WebPath::LiveDemo));
+    forms.Register(QStringLiteral("TipEmotFrm"),
+                   tip(ui::TipForm::Emoticons(), app::WebPath::EmoticonHelp));
     forms.Register(QStringLiteral("MinimizeFrm"), [&program](QWidget* owner) -> QWidget* {
         return new ui::MinimizeForm(
             [&program](bool never) {
-                ui::ConfirmShowFlag(program.Reg(), program.State(), ui::ShowFlag::MinimizeFrm, never);
+                ui::ConfirmShowFlag(program.Reg(), program.State(), ui::ShowFlag::MinimizeFrm,
+                                    never);
             },
             owner);
     });
     forms.Register(QStringLiteral("AboutFRM"), [&settings, open](QWidget* owner) -> QWidget* {
-        return new ui::AboutForm(app::ProgramVersion(), settings.SupportEmail, settings.Site.Url(app::WebPath::Home),
-                                 open, owner);
+        return new ui::AboutForm(app::ProgramVersion(), settings.SupportEmail,
+                                 settings.Site.Url(app::WebPath::Home), open, owner);
     });
 }
 
@@ -124,9 +132,18 @@ int main(int argc, char* argv[]) {
     demo::DemoConversation::SignIn(messenger);
     platform::RecordingAgent agent(AgentSetup(settings.AgentDataRoot));
 
-    ui::Program program({store, messenger, agent, shell, clock, instanceLock, window, forms,
+    ui::Program program({store,
+                         messenger,
+                         agent,
+                         shell,
+                         clock,
+                         instanceLock,
+                         window,
+                         forms,
                          {programFolder, arguments.join(QLatin1Char(' ')), settings.AgentDataRoot},
-                         settings.Site, settings.SupportEmail, {}});
+                         settings.Site,
+                         settings.SupportEmail,
+                         {}});
     window.Attach(program.MainFrm());
     RegisterForms(forms, program, settings, shell, clock, window);
 

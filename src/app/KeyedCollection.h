@@ -36,11 +36,13 @@ public:
     }
     /// The entry at a 1-based position, or nullptr.
     [[nodiscard]] const T* At(int position) const {
-        return position < 1 || position > Count() ? nullptr : &m_entries[size_t(position - 1)].second;
+        return position < 1 || position > Count() ? nullptr
+                                                  : &m_entries[size_t(position - 1)].second;
     }
     /// The key at a 1-based position, or "".
     [[nodiscard]] QString KeyAt(int position) const {
-        return position < 1 || position > Count() ? QString() : m_entries[size_t(position - 1)].first;
+        return position < 1 || position > Count() ? QString()
+                                                  : m_entries[size_t(position - 1)].first;
     }
     [[nodiscard]] int Count() const { return int(m_entries.size()); }
     [[nodiscard]] bool IsEmpty() const { return m_entries.empty(); }
@@ -50,7 +52,8 @@ public:
     [[nodiscard]] std::vector<QString> Keys() const {
         std::vector<QString> keys;
         keys.reserve(m_entries.size());
-        for (const auto& entry : m_entries) keys.push_back(entry.first);
+        for (const auto& entry : m_entries)
+            keys.push_back(entry.first);
         return keys;
     }
 

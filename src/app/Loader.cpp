@@ -11,9 +11,8 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 bool IsSignedOutStatus(qint32 status) {
     using namespace platform;
-    return status == StatusOffline || status == StatusFindingServer ||
-           status == StatusConnecting || status == StatusSynchronizing ||
-           status == StatusDisconnecting;
+    return status == StatusOffline || status == StatusFindingServer || status == StatusConnecting ||
+           status == StatusSynchronizing || status == StatusDisconnecting;
 }
 
 Loader::Loader(ProcessState& state, RegFunctions& reg, platform::Messenger& messenger,

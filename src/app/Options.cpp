@@ -12,15 +12,18 @@ double LeadingNumber(const QString& text) {
     const qsizetype n = text.size();
     const auto at = [&](qsizetype k) { return k < n ? text.at(k).unicode() : char16_t(0); };
     const auto isDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
-    while (at(i) == u' ' || at(i) == u'\t' || at(i) == u'\r' || at(i) == u'\n') ++i;
+    while (at(i) == u' ' || at(i) == u'\t' || at(i) == u'\r' || at(i) == u'\n')
+        ++i;
 
     QString number;
     if (at(i) == u'+' || at(i) == u'-') number += QChar(at(i++));
     const qsizetype mantissaStart = number.size();
-    while (isDigit(at(i))) number += QChar(at(i++));
+    while (isDigit(at(i)))
+        number += QChar(at(i++));
     if (at(i) == u'.') {
         number += QChar(at(i++));
-        while (isDigit(at(i))) number += QChar(at(i++));
+        while (isDigit(at(i)))
+            number += QChar(at(i++));
     }
     const QString mantissa = number.mid(mantissaStart);
     if (mantissa.isEmpty() || mantissa == QStringLiteral(".")) return 0.0;
@@ -29,7 +32,8 @@ double LeadingNumber(const QString& text) {
         qsizetype k = i + 1;
         if (at(k) == u'+' || at(k) == u'-') exponent += QChar(at(k++));
         if (isDigit(at(k))) {
-            while (isDigit(at(k))) exponent += QChar(at(k++));
+            while (isDigit(at(k)))
+                exponent += QChar(at(k++));
             number += exponent;
         }
     }

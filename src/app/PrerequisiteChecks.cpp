@@ -8,7 +8,8 @@
 namespace parlovox::app {
 
 void PrerequisiteChecks::Tell(const QString& title, const QString& text, platform::MsgIcon icon) {
-    m_deps.State.LastMsgBoxAnswer = m_deps.Shell.MsgBox(title, text, icon, platform::MsgButtons::Ok);
+    m_deps.State.LastMsgBoxAnswer =
+        m_deps.Shell.MsgBox(title, text, icon, platform::MsgButtons::Ok);
 }
 
 void PrerequisiteChecks::End() {

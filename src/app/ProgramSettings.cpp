@@ -18,15 +18,16 @@ QString XdgFolder(const QProcessEnvironment& env, const QString& variable,
 }
 
 bool LooksLikeEmail(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral(R"(^[^\s@<>"',;:?&/\\]+@[A-Za-z0-9.-]+$)"));
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^[^\s@<>"',;:?&/\\]+@[A-Za-z0-9.-]+$)"));
     return pattern.match(text).hasMatch();
 }
 
 }  // namespace
 
 QString SiteAddress::Url(const QString& path) const {
-    const QString host = Host.contains(QLatin1Char(':')) ? QLatin1Char('[') + Host + QLatin1Char(']')
-                                                         : Host;
+    const QString host =
+        Host.contains(QLatin1Char(':')) ? QLatin1Char('[') + Host + QLatin1Char(']') : Host;
     const QString port = Port == 80 ? QString() : QLatin1Char(':') + QString::number(Port);
     return QStringLiteral("http://") + host + port + path;
 }
@@ -34,7 +35,8 @@ QString SiteAddress::Url(const QString& path) const {
 std::optional<SiteAddress> ParseSite(const QString& text) {
     static const QRegularExpression named(
         QStringLiteral(R"(^([A-Za-z0-9](?:[A-Za-z0-9.-]*[A-Za-z0-9])?)(?::([0-9]{1,5}))?$)"));
-    static const QRegularExpression v6(QStringLiteral(R"(^\[([0-9A-Fa-f:.]+)\](?::([0-9]{1,5}))?$)"));
+    static const QRegularExpression v6(
+        QStringLiteral(R"(^\[([0-9A-Fa-f:.]+)\](?::([0-9]{1,5}))?$)"));
     QRegularExpressionMatch match = named.match(text.trimmed());
     if (!match.hasMatch()) match = v6.match(text.trimmed());
     if (!match.hasMatch()) return std::nullopt;
@@ -54,7 +56,8 @@ ProgramSettings ProgramSettings::Load(const QString& programFolder,
         XdgFolder(environment, QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral(".config"));
     const QString dataHome =
         XdgFolder(environment, QStringLiteral("XDG_DATA_HOME"), QStringLiteral(".local/share"));
-    if (!configHome.isEmpty()) settings.StorePath = configHome + QStringLiteral("/parlovox/settings.db");
+    if (!configHome.isEmpty())
+        settings.StorePath = configHome + QStringLiteral("/parlovox/settings.db");
     if (!dataHome.isEmpty()) settings.AgentDataRoot = dataHome + QStringLiteral("/parlovox");
 
     const auto apply = [&settings](const QString& site, const QString& email) {
@@ -68,7 +71,8 @@ ProgramSettings ProgramSettings::Load(const QString& programFolder,
           environment.value(QStringLiteral("PARLOVOX_SUPPORT_EMAIL")));
 
     const QString store = environment.value(QStringLiteral("PARLOVOX_STORE"));
-    if (!store.isEmpty()) settings.StorePath = QDir::cleanPath(QDir::current().absoluteFilePath(store));
+    if (!store.isEmpty())
+        settings.StorePath = QDir::cleanPath(QDir::current().absoluteFilePath(store));
     const QString agentRoot = environment.value(QStringLiteral("PARLOVOX_AGENT_ROOT"));
     if (!agentRoot.isEmpty()) {
         settings.AgentDataRoot = QDir::cleanPath(QDir::current().absoluteFilePath(agentRoot));

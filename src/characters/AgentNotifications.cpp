@@ -15,7 +15,9 @@ AgentNotifications::AgentNotifications(Dependencies dependencies)
     m_deps.Agent.SetEventSink(this);
 }
 
-AgentNotifications::~AgentNotifications() { m_deps.Agent.SetEventSink(nullptr); }
+AgentNotifications::~AgentNotifications() {
+    m_deps.Agent.SetEventSink(nullptr);
+}
 
 void AgentNotifications::Command(const QString& commandName) {
     if (commandName.size() < 2 || commandName.at(1) != QLatin1Char('%')) return;
@@ -97,7 +99,8 @@ void AgentNotifications::ChangeLanguage(const QString& key) {
 void AgentNotifications::RemoveMe(const QString& key) {
     m_deps.Monitor.RemoveMoniteredContact(key);
     m_deps.Characters.Loaded().LoadedContactKeys.Add(key, key);
-    if (m_deps.State.Options.AutoAttachChar != 0) m_deps.Monitor.ReArrangeLoadedCharacterPositions();
+    if (m_deps.State.Options.AutoAttachChar != 0)
+        m_deps.Monitor.ReArrangeLoadedCharacterPositions();
 }
 
 void AgentNotifications::DblClick(const QString& characterId, qint16, qint16, qint32, qint32) {
@@ -112,13 +115,14 @@ void AgentNotifications::DblClick(const QString& characterId, qint16, qint16, qi
 
 void AgentNotifications::IdleStart(const QString& characterId) {
     if (m_deps.State.Options.AutoHideIdleChar != 0) {
-        m_deps.Characters.PerformCharacterAction(CharacterAction::Make(characterId, QStringLiteral("hide")));
+        m_deps.Characters.PerformCharacterAction(
+            CharacterAction::Make(characterId, QStringLiteral("hide")));
     }
 }
 
 void AgentNotifications::EndWithAlert(const QString& title, const QString& text) {
-    m_deps.State.LastMsgBoxAnswer = m_deps.Shell.MsgBox(title, text, platform::MsgIcon::Critical,
-                                                        platform::MsgButtons::Ok);
+    m_deps.State.LastMsgBoxAnswer =
+        m_deps.Shell.MsgBox(title, text, platform::MsgIcon::Critical, platform::MsgButtons::Ok);
     IgnoreFailure([&] { m_deps.DeleteSystemTrayIcon(); });
     m_deps.Shell.EndProgram();
 }

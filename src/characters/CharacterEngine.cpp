@@ -22,9 +22,10 @@ struct MenuEntry {
     bool Enabled;
 };
 constexpr MenuEntry kMenu[] = {
-    {"Q", "&Quick Message", true},      {"1", " ", false}, {"W", "&Who Am I?", true},
-    {"2", " ", false},                  {"L", "&Change My Language", true},
-    {"3", " ", false},                  {"R", "&Remove Me", true},
+    {"Q", "&Quick Message", true},      {"1", " ", false},
+    {"W", "&Who Am I?", true},          {"2", " ", false},
+    {"L", "&Change My Language", true}, {"3", " ", false},
+    {"R", "&Remove Me", true},
 };
 
 bool StartsWord(QChar previous) {
@@ -104,8 +105,7 @@ QString CharacterEngine::NextFreeCharacterFile() const {
 void CharacterEngine::AskForMoreCharacters(const QString& title, const QString& firstLine) {
     const QString page = m_deps.Site.Url(app::WebPath::Characters);
     const int answer = m_deps.Shell.MsgBox(
-        title,
-        firstLine + page + CrLf + QStringLiteral("Would you like to go there now?"),
+        title, firstLine + page + CrLf + QStringLiteral("Would you like to go there now?"),
         platform::MsgIcon::Critical, platform::MsgButtons::YesNo);
     m_deps.State.LastMsgBoxAnswer = answer;
     if (answer == platform::MsgYes) IgnoreFailure([&] { m_deps.Shell.Open(page); });
@@ -169,7 +169,8 @@ void CharacterEngine::SetUpAndShow(const QString& contactKey,
     });
     if (m_placer != nullptr) {
         IgnoreFailure([&] {
-            if (const auto moved = m_placer->PlaceCharacter(*character, std::nullopt)) request = *moved;
+            if (const auto moved = m_placer->PlaceCharacter(*character, std::nullopt))
+                request = *moved;
         });
     }
     IgnoreFailure([&] { request = character->Show(); });
@@ -179,7 +180,8 @@ void CharacterEngine::SetUpAndShow(const QString& contactKey,
 
 QString CharacterEngine::RemoveIgnoredCharacters(const QString& text) const {
     QString result = text;
-    for (const QChar c : m_deps.State.Options.IgnoredChars) result.remove(c, Qt::CaseSensitive);
+    for (const QChar c : m_deps.State.Options.IgnoredChars)
+        result.remove(c, Qt::CaseSensitive);
     return result;
 }
 
@@ -191,9 +193,7 @@ void CharacterEngine::PerformCharacterAction(const CharacterAction& action) {
     m_loaded.CharacterShowRequests.Remove(action.Key);
 
     std::optional<AgentRequest> request;
-    const auto keep = [&](auto&& operation) {
-        IgnoreFailure([&] { request = operation(); });
-    };
+    const auto keep = [&](auto&& operation) { IgnoreFailure([&] { request = operation(); }); };
     const auto stop = [&] { IgnoreFailure([&] { character->Stop(QStringLiteral("play")); }); };
     const auto restPose = [&] {
         IgnoreFailure([&] { character->Play(QStringLiteral("restpose")); });

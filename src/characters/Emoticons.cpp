@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 namespace parlovox::characters {
 namespace {
@@ -11,15 +11,15 @@ namespace {
 // Replacement order: emoticons with letters or brackets first, then the faces, then the
 // effect codes. The first, "(S)", is the only one matched with its case.
 constexpr std::array<std::string_view, 34> kListA{
-    "(S)", "(r)", "(y)", "(n)", "(b)", "(d)", "(x)", "(z)", ":-[", ":[", "(})", "({)",
+    "(S)", "(r)", "(y)", "(n)", "(b)", "(d)", "(x)", "(z)", ":-[", ":[",  "(})", "({)",
     "(l)", "(u)", "(m)", "(@)", "(&)", "(*)", "(~)", "(8)", "(e)", "(f)", "(w)", "(o)",
     "(k)", "(g)", "(^)", "(p)", "(i)", "(c)", "(t)", "(#)", "(%)", "(?)"};
 constexpr std::array<std::string_view, 24> kListB{
-    ":-)", ":)", ":-D", ":d", ";-)", ";)", ":-O", ":o", ":-P", ":p", "(h)", ":-@",
-    ":@",  ":-S", ":s", ":$", ":-$", ":-(", ":(", ":'(", ":-|", ":|", "(a)", "(6)"};
-constexpr std::array<std::string_view, 10> kListC{
-    "(lol)", "(birthday)", "(boo)", "(run)", "(whistle)", "(haa)", "(ohh)", "(slap)", "(sniff)",
-    "(sigh)"};
+    ":-)", ":)",  ":-D", ":d", ";-)", ";)",  ":-O", ":o",  ":-P", ":p", "(h)", ":-@",
+    ":@",  ":-S", ":s",  ":$", ":-$", ":-(", ":(",  ":'(", ":-|", ":|", "(a)", "(6)"};
+constexpr std::array<std::string_view, 10> kListC{"(lol)",     "(birthday)", "(boo)", "(run)",
+                                                  "(whistle)", "(haa)",      "(ohh)", "(slap)",
+                                                  "(sniff)",   "(sigh)"};
 
 QString Latin1(std::string_view text) {
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
@@ -57,7 +57,8 @@ QString ReplaceEmoticons(const QString& text, bool mark, const QString& marker) 
     // Replacing each code in turn, all through the text, gives the same result as this one pass:
     // a replacement never holds a code and no code can start or end inside one, so each code
     // in list order claims its leftmost non-overlapping occurrences among the characters no
-    // earlier code has claimed. Only '(', ':' and ';' start a code, so only their positions are tried.
+    // earlier code has claimed. Only '(', ':' and ';' start a code, so only their positions are
+    // tried.
     std::array<std::vector<qsizetype>, 3> startsBy;  // positions of '(', ':' and ';'
     const auto slot = [](char16_t c) { return c == u'(' ? 0 : c == u':' ? 1 : c == u';' ? 2 : -1; };
     bool any = false;
@@ -83,9 +84,11 @@ QString ReplaceEmoticons(const QString& text, bool mark, const QString& marker) 
             for (const qsizetype at : startsBy[size_t(slot(char16_t(code[0])))]) {
                 if (at < next || !CodeAt(text, at, code, firstIsExact && n == 0)) continue;
                 bool free = true;
-                for (qsizetype k = at; k < at + length && free; ++k) free = !claimed[size_t(k)];
+                for (qsizetype k = at; k < at + length && free; ++k)
+                    free = !claimed[size_t(k)];
                 if (!free) continue;
-                for (qsizetype k = at; k < at + length; ++k) claimed[size_t(k)] = true;
+                for (qsizetype k = at; k < at + length; ++k)
+                    claimed[size_t(k)] = true;
                 claims.push_back({at, length, code});
                 next = at + length;
             }
@@ -96,10 +99,12 @@ QString ReplaceEmoticons(const QString& text, bool mark, const QString& marker) 
         claimAll(kListB, false);
         if (mark) claimAll(kListC, false);
     }
-    std::sort(claims.begin(), claims.end(), [](const Claim& a, const Claim& b) { return a.At < b.At; });
+    std::sort(claims.begin(), claims.end(),
+              [](const Claim& a, const Claim& b) { return a.At < b.At; });
 
     QString result;
-    result.reserve(text.size() + qsizetype(claims.size()) * (2 * marker.size() + 16) + 2 * marker.size());
+    result.reserve(text.size() + qsizetype(claims.size()) * (2 * marker.size() + 16) +
+                   2 * marker.size());
     if (mark) result += marker;
     qsizetype from = 0;
     for (const Claim& claim : claims) {

@@ -17,13 +17,18 @@ QString Shifted(const QString& text, int shift) {
 
 }  // namespace
 
-QString EncodeContactKey(const QString& text) { return Shifted(text, ContactKeyShift); }
+QString EncodeContactKey(const QString& text) {
+    return Shifted(text, ContactKeyShift);
+}
 
-QString DecodeContactKey(const QString& text) { return Shifted(text, -ContactKeyShift); }
+QString DecodeContactKey(const QString& text) {
+    return Shifted(text, -ContactKeyShift);
+}
 
 QString MatchupStore::MatchupKeyPath() const {
     // Nothing is stored while nobody is signed in: an empty path makes every write a no-op.
-    return m_state.AccountKey.isEmpty() ? QString() : m_state.AccountKey + QStringLiteral("\\Matchup");
+    return m_state.AccountKey.isEmpty() ? QString()
+                                        : m_state.AccountKey + QStringLiteral("\\Matchup");
 }
 
 void MatchupStore::LoadMatchupsFromRegistry() {
@@ -36,7 +41,9 @@ void MatchupStore::LoadMatchupsFromRegistry() {
     }
 }
 
-bool MatchupStore::HasMatchup(const QString& contactKey) const { return m_table.Contains(contactKey); }
+bool MatchupStore::HasMatchup(const QString& contactKey) const {
+    return m_table.Contains(contactKey);
+}
 
 QString MatchupStore::MatchupCharacter(const QString& contactKey) const {
     const QString* item = m_table.Find(contactKey);
@@ -74,7 +81,8 @@ void MatchupStore::MakeMatchup(const QString& contactKey, const QString& charact
 void MatchupStore::BreakMatchup(const QString& contactKey) {
     ForgetStoredValue(contactKey);
     m_table.Remove(contactKey);
-    if (!MatchupKeyPath().isEmpty()) m_reg.DeleteValue(MatchupKeyPath(), EncodeContactKey(contactKey));
+    if (!MatchupKeyPath().isEmpty())
+        m_reg.DeleteValue(MatchupKeyPath(), EncodeContactKey(contactKey));
 }
 
 }  // namespace parlovox::characters

@@ -14,10 +14,8 @@ struct Line {
     const char16_t* Text;
 };
 const Line kLines[] = {
-    {&kAnn, u"hi everyone :) how is it going?"},
-    {&kBob, u"soooo tired today, brb (c)"},
-    {&kAnn, u"lol ;) take your time"},
-    {&kBob, u"back! did you see the pictures (p)?"},
+    {&kAnn, u"hi everyone :) how is it going?"}, {&kBob, u"soooo tired today, brb (c)"},
+    {&kAnn, u"lol ;) take your time"},           {&kBob, u"back! did you see the pictures (p)?"},
     {&kAnn, u"yes, they are great (y) (l)"},
 };
 
@@ -37,15 +35,18 @@ void DemoConversation::SignIn(platform::SimMessenger& messenger) {
 }
 
 void DemoConversation::Start() {
-    m_messenger.OpenWindow(1001, {kAnn, kBob}, u"Ann :) says:\r\nhello"_s, {}, platform::SimMessenger::DefaultChildren());
-    m_messenger.OpenWindow(1002, {kCy}, QString(), {640, 200, 420, 320}, platform::SimMessenger::DefaultChildren());
+    m_messenger.OpenWindow(1001, {kAnn, kBob}, u"Ann :) says:\r\nhello"_s, {},
+                           platform::SimMessenger::DefaultChildren());
+    m_messenger.OpenWindow(1002, {kCy}, QString(), {640, 200, 420, 320},
+                           platform::SimMessenger::DefaultChildren());
     m_timer.start();
 }
 
 void DemoConversation::Next() {
     const Line& line = kLines[m_line++ % std::size(kLines)];
     if (!m_messenger.HasWindow(1001)) return;
-    m_messenger.AppendHistory(1001, u"\r\n"_s + line.Who->Friendly + u" says:\r\n"_s + QString::fromUtf16(line.Text));
+    m_messenger.AppendHistory(
+        1001, u"\r\n"_s + line.Who->Friendly + u" says:\r\n"_s + QString::fromUtf16(line.Text));
 }
 
 }  // namespace parlovox::demo

@@ -90,7 +90,9 @@ public:
     // MessengerEvents
     void OnSignin(qint32 hr) override { MSNAPI_OnSignin(hr); }
     void OnSignout() override { MSNAPI_OnSignout(); }
-    void OnMyStatusChange(qint32 hr, qint32 status) override { MSNAPI_OnMyStatusChange(hr, status); }
+    void OnMyStatusChange(qint32 hr, qint32 status) override {
+        MSNAPI_OnMyStatusChange(hr, status);
+    }
     void OnMyFriendlyNameChange(qint32 hr, const QString& previous) override {
         MSNAPI_OnMyFriendlyNameChange(hr, previous);
     }
@@ -106,8 +108,9 @@ public:
                                 const std::shared_ptr<platform::ConversationWnd>& window) override {
         MSNAPI_OnIMWindowContactAdded(contact, window);
     }
-    void OnIMWindowContactRemoved(const std::shared_ptr<platform::MessengerContact>& contact,
-                                  const std::shared_ptr<platform::ConversationWnd>& window) override {
+    void OnIMWindowContactRemoved(
+        const std::shared_ptr<platform::MessengerContact>& contact,
+        const std::shared_ptr<platform::ConversationWnd>& window) override {
         MSNAPI_OnIMWindowContactRemoved(contact, window);
     }
 

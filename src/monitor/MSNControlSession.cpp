@@ -57,7 +57,8 @@ qint16 MSNControl::UnreadMailCount() const {
     constexpr qint16 kUnknown = -111;
     try {
         const qint32 count = Api().UnreadEmailCount(0);
-        if (count < std::numeric_limits<qint16>::min() || count > std::numeric_limits<qint16>::max()) {
+        if (count < std::numeric_limits<qint16>::min() ||
+            count > std::numeric_limits<qint16>::max()) {
             return kUnknown;
         }
         return qint16(count);
@@ -72,7 +73,8 @@ void MSNControl::MSNAPI_OnMyStatusChange(qint32, qint32 mMyStatus) {
             app::TrimSpaces(characters::ReplaceEmoticons(Api().MyFriendlyName(), false));
         QString caption = base + StatusSuffix(mMyStatus);
         const qint16 unread = UnreadMailCount();
-        if (unread >= 0) caption += QStringLiteral(" (") + QString::number(unread) + QStringLiteral(" Unread)");
+        if (unread >= 0)
+            caption += QStringLiteral(" (") + QString::number(unread) + QStringLiteral(" Unread)");
         m_deps.MainFrm.SetMainFrameCaption(caption);
     } catch (const platform::PlatformError&) {
         // The client refused: the sign-in is taken as lost.
@@ -95,7 +97,8 @@ void MSNControl::MSNAPI_OnUnreadEmailChange() {
     const qint16 unread = UnreadMailCount();
     QString caption;
     IgnoreFailure([&] { caption = app::StripParentheses(m_deps.MainFrm.MainFrameCaption()); });
-    if (unread >= 0) caption += QStringLiteral(" (") + QString::number(unread) + QStringLiteral(" Unread)");
+    if (unread >= 0)
+        caption += QStringLiteral(" (") + QString::number(unread) + QStringLiteral(" Unread)");
     IgnoreFailure([&] { m_deps.MainFrm.SetMainFrameCaption(caption); });
 }
 
@@ -112,7 +115,7 @@ void MSNControl::MSNAPI_OnSignin(qint32 hr) {
 }
 
 void MSNControl::MSNAPI_OnSignout() {
-    static const char* const kForms[] = {"MatchupFrm", "LangFRM",  "AboutFRM",    "MinimizeFrm",
+    static const char* const kForms[] = {"MatchupFrm", "LangFRM",    "AboutFRM",    "MinimizeFrm",
                                          "TipFrm",     "TipEmotFrm", "QuickMsgFRM", "ImgDownFrm"};
     for (const char* form : kForms) {
         const QString name = QString::fromLatin1(form);

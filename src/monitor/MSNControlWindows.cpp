@@ -15,7 +15,9 @@ QString MSNControl::WindowKey(qint32 hwnd) {
     return QLatin1Char('%') + QString::number(hwnd) + QLatin1Char('%');
 }
 
-QString MSNControl::EntryKey(qint32 hwnd) { return QLatin1Char('%') + QString::number(hwnd); }
+QString MSNControl::EntryKey(qint32 hwnd) {
+    return QLatin1Char('%') + QString::number(hwnd);
+}
 
 std::shared_ptr<platform::ConversationWnd> MSNControl::GetWindowAt(qint32 aHWND) const {
     const auto* found = m_conversationWindows.Find(WindowKey(aHWND));
@@ -141,9 +143,12 @@ void MSNControl::RemoveMoniteredContact(const QString& aContact) {
 
 void MSNControl::RemoveMoniteredWindowContacts() {
     const auto keys = m_deps.Characters.Loaded().LoadedContactKeys.Keys();
-    for (auto key = keys.rbegin(); key != keys.rend(); ++key) RemoveMoniteredContact(*key);
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key)
+        RemoveMoniteredContact(*key);
 }
 
-void MSNControl::EnableMoniterTimer(bool DoEnable) { m_readMoniter->SetEnabled(DoEnable); }
+void MSNControl::EnableMoniterTimer(bool DoEnable) {
+    m_readMoniter->SetEnabled(DoEnable);
+}
 
 }  // namespace parlovox::monitor

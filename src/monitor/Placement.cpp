@@ -14,18 +14,21 @@ namespace {
 /// A value that must fit in 16 bits, as every coordinate here does.
 qint32 Fit16(double value) {
     const double rounded = std::nearbyint(value);  // halves to even
-    if (rounded < std::numeric_limits<qint16>::min() || rounded > std::numeric_limits<qint16>::max()) {
+    if (rounded < std::numeric_limits<qint16>::min() ||
+        rounded > std::numeric_limits<qint16>::max()) {
         throw platform::PlatformError("a coordinate does not fit in 16 bits");
     }
     return qint32(rounded);
 }
 
-qint32 Fit16(qint32 value) { return Fit16(double(value)); }
+qint32 Fit16(qint32 value) {
+    return Fit16(double(value));
+}
 
 }  // namespace
 
-std::optional<platform::AgentRequest> MSNControl::PlaceCharacter(platform::AgentCharacter& character,
-                                                                 std::optional<int> slot) {
+std::optional<platform::AgentRequest> MSNControl::PlaceCharacter(
+    platform::AgentCharacter& character, std::optional<int> slot) {
     if (!m_deps.State.ReadingActive) return std::nullopt;
     try {
         const auto window = GetWindowAt(m_deps.State.ReadingWindowHandle);
@@ -42,9 +45,9 @@ std::optional<platform::AgentRequest> MSNControl::PlaceCharacter(platform::Agent
         const double WH = Fit16(window->Height());
         const double W = Fit16(character.Width());
         const double H = Fit16(character.Height());
-        const double xs[] = {L - W / 2,           (L + WW) - W / 2,     L + WW / 2 - W / 2,
-                             L - W / 2 - W / 4,   (L + WW) - W / 2 + W / 4,
-                             L - W / 2,           (L + WW) - W / 2,     L + WW / 2 - W / 2};
+        const double xs[] = {L - W / 2,         (L + WW) - W / 2,         L + WW / 2 - W / 2,
+                             L - W / 2 - W / 4, (L + WW) - W / 2 + W / 4, L - W / 2,
+                             (L + WW) - W / 2,  L + WW / 2 - W / 2};
         const double top = T - H;
         const double middle = T + WH / 2 - H / 2;
         const double bottom = (T + WH) - H / 2 + H / 4;

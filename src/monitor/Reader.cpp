@@ -75,7 +75,8 @@ void MSNControl::ReadMoniter_Timer() {
     ReadMessage(currentUser, text);
 }
 
-QString MSNControl::FindSpeaker(const QString& head, const platform::ConversationWnd& window) const {
+QString MSNControl::FindSpeaker(const QString& head,
+                                const platform::ConversationWnd& window) const {
     try {
         const auto contacts = window.Contacts();
         const int count = contacts->Count();
@@ -95,12 +96,12 @@ void MSNControl::ReadMessage(const QString& key, const QString& text) {
     const auto character = engine.Loaded().CharacterFor(key);
     if (!character) return;  // the user's own lines, "", a removed character
     try {
-        if (!character->Visible()) engine.PerformCharacterAction(CharacterAction::Make(key, QStringLiteral("show")));
+        if (!character->Visible())
+            engine.PerformCharacterAction(CharacterAction::Make(key, QStringLiteral("show")));
     } catch (const platform::PlatformError&) {
         return;
     }
-    const QString prepared =
-        PrepareMessageText(text, m_deps.State.Options.AutoCorrectText != 0);
+    const QString prepared = PrepareMessageText(text, m_deps.State.Options.AutoCorrectText != 0);
     SpeakWithEmoticons(prepared, key);
     if (prepared.contains(QStringLiteral("be right back"), Qt::CaseInsensitive)) {
         engine.PerformCharacterAction(CharacterAction::Make(key, QStringLiteral("hide")));
@@ -109,8 +110,7 @@ void MSNControl::ReadMessage(const QString& key, const QString& text) {
 
 void MSNControl::SpeakWithEmoticons(const QString& text, const QString& key) {
     characters::CharacterEngine& engine = m_deps.Characters;
-    const QString marked =
-        characters::ReplaceEmoticons(text, true, characters::EmoticonMarker);
+    const QString marked = characters::ReplaceEmoticons(text, true, characters::EmoticonMarker);
     const QStringList parts = marked.split(characters::EmoticonMarker, Qt::KeepEmptyParts);
     for (const QString& part : parts) {
         if (part.startsWith(characters::EmoticonPrefix, Qt::CaseSensitive)) {
@@ -122,7 +122,8 @@ void MSNControl::SpeakWithEmoticons(const QString& text, const QString& key) {
                         engine.PerformCharacterAction(CharacterAction::Play(key, act.Name));
                         break;
                     case characters::EmoticonAction::Kind::Wav:
-                        engine.PerformCharacterAction(CharacterAction::Wav(key, act.Name, act.KeepPose));
+                        engine.PerformCharacterAction(
+                            CharacterAction::Wav(key, act.Name, act.KeepPose));
                         break;
                     case characters::EmoticonAction::Kind::Say:
                         engine.PerformCharacterAction(CharacterAction::Speak(key, act.Name));
@@ -131,7 +132,9 @@ void MSNControl::SpeakWithEmoticons(const QString& text, const QString& key) {
             }
         } else if (!part.isEmpty()) {
             for (const QString& other : engine.Loaded().LoadedContactKeys.Keys()) {
-                if (other != key) engine.PerformCharacterAction(CharacterAction::Make(other, QStringLiteral("listen")));
+                if (other != key)
+                    engine.PerformCharacterAction(
+                        CharacterAction::Make(other, QStringLiteral("listen")));
             }
             engine.PerformCharacterAction(CharacterAction::Speak(key, part));
         }

@@ -34,12 +34,14 @@ QString AnswerText(int answer) {
 
 platform::SimContactInfo ContactOf(const QJsonValue& v) {
     const QJsonObject o = v.toObject();
-    return {o.value(QStringLiteral("signin")).toString(), o.value(QStringLiteral("friendly")).toString()};
+    return {o.value(QStringLiteral("signin")).toString(),
+            o.value(QStringLiteral("friendly")).toString()};
 }
 
 QList<platform::SimContactInfo> ContactsOf(const QJsonValue& v) {
     QList<platform::SimContactInfo> contacts;
-    for (const QJsonValue& c : v.toArray()) contacts.append(ContactOf(c));
+    for (const QJsonValue& c : v.toArray())
+        contacts.append(ContactOf(c));
     return contacts;
 }
 
@@ -61,12 +63,13 @@ ScenarioRunner::ScenarioRunner(TraceSink& sink) : m_sink(sink), m_view(sink), m_
     m_programFolder = m_temp.filePath(QStringLiteral("program"));
     m_agentRoot = m_temp.filePath(QStringLiteral("agent"));
     m_shell.OnMessageBox = [this](const platform::RecordingShell::MessageBox& box) {
-        m_sink.Write(TraceLine("msgbox")
-                         .Add("title", box.Title)
-                         .Add("text", box.Text)
-                         .Add("icon", box.Icon == platform::MsgIcon::Critical ? "error" : "info")
-                         .Add("buttons", box.Buttons == platform::MsgButtons::YesNo ? "yesno" : "ok")
-                         .Add("answer", AnswerText(box.Answer)));
+        m_sink.Write(
+            TraceLine("msgbox")
+                .Add("title", box.Title)
+                .Add("text", box.Text)
+                .Add("icon", box.Icon == platform::MsgIcon::Critical ? "error" : "info")
+                .Add("buttons", box.Buttons == platform::MsgButtons::YesNo ? "yesno" : "ok")
+                .Add("answer", AnswerText(box.Answer)));
     };
     m_shell.OnLaunch = [this](const platform::RecordingShell::Launch& launch) {
         const bool start = launch.What == platform::RecordingShell::Launch::Kind::Start;
@@ -81,7 +84,9 @@ ScenarioRunner::ScenarioRunner(TraceSink& sink) : m_sink(sink), m_view(sink), m_
     m_messenger.OnChildAction = [this](const platform::SimMessenger::ChildAction& action) {
         const bool setText = action.What == platform::SimMessenger::ChildAction::Kind::SetText;
         TraceLine line("child");
-        line.Add("op", setText ? "settext" : "press").Add("hwnd", action.Hwnd).Add("index", action.Index);
+        line.Add("op", setText ? "settext" : "press")
+            .Add("hwnd", action.Hwnd)
+            .Add("index", action.Index);
         line.Add("class", action.ClassName);
         if (setText) line.Add("text", action.Text);
         m_sink.Write(line);
@@ -133,13 +138,16 @@ void ScenarioRunner::Setup(const QJsonObject& setup) {
     // The program folder: sound schemes and character pictures.
     const QJsonValue schemes = setup.value(QStringLiteral("soundSchemes"));
     m_schemes.clear();
-    for (const QJsonValue& s : schemes.isUndefined() ? QJsonArray{QStringLiteral("default")} : schemes.toArray()) {
+    for (const QJsonValue& s :
+         schemes.isUndefined() ? QJsonArray{QStringLiteral("default")} : schemes.toArray()) {
         m_schemes << s.toString();
         QDir().mkpath(m_programFolder + QStringLiteral("/sounds/") + s.toString());
     }
     QDir().mkpath(m_programFolder + QStringLiteral("/CharPics"));
     for (const QJsonValue& pic : setup.value(QStringLiteral("charPics")).toArray()) {
-        WriteFile(m_programFolder + QStringLiteral("/CharPics/") + pic.toString() + QStringLiteral(".gif"), "GIF89a");
+        WriteFile(m_programFolder + QStringLiteral("/CharPics/") + pic.toString() +
+                      QStringLiteral(".gif"),
+                  "GIF89a");
     }
 
     // The agent data root and its character files.
@@ -164,10 +172,13 @@ void ScenarioRunner::Setup(const QJsonObject& setup) {
         const QString file = c.toObject().value(QStringLiteral("file")).toString();
         QString name = c.toObject().value(QStringLiteral("name")).toString();
         if (!c.toObject().contains(QStringLiteral("name"))) {
-            name = file.endsWith(QLatin1String(".acs"), Qt::CaseInsensitive) ? file.left(file.size() - 4) : file;
+            name = file.endsWith(QLatin1String(".acs"), Qt::CaseInsensitive)
+                       ? file.left(file.size() - 4)
+                       : file;
         }
         agentSetup.Files.append({file, name});
-        if (charFolder) WriteFile(agentSetup.CharacterFolder + QLatin1Char('/') + file, name.toUtf8());
+        if (charFolder)
+            WriteFile(agentSetup.CharacterFolder + QLatin1Char('/') + file, name.toUtf8());
     }
     m_agent = std::make_unique<platform::RecordingAgent>(agentSetup);
     m_agent->OnOperation = [this](const platform::AgentOperation& op) { TraceAgent(op); };
@@ -179,19 +190,23 @@ void ScenarioRunner::Setup(const QJsonObject& setup) {
     m_messenger.SigninName = messenger.value(QStringLiteral("signin")).toString();
     m_messenger.FriendlyName = messenger.value(QStringLiteral("friendly")).toString();
     const QJsonValue unread = messenger.value(QStringLiteral("unread"));
-    m_messenger.Unread = unread.isNull() ? std::nullopt : std::optional<qint32>(qint32(unread.toInteger(0)));
+    m_messenger.Unread =
+        unread.isNull() ? std::nullopt : std::optional<qint32>(qint32(unread.toInteger(0)));
     m_messenger.Contacts = ContactsOf(messenger.value(QStringLiteral("contacts")));
 
     // The settings store, with what it held before the start.
-    m_store = std::make_unique<platform::sqlite::SqliteStore>(m_temp.filePath(QStringLiteral("store/settings.db")));
+    m_store = std::make_unique<platform::sqlite::SqliteStore>(
+        m_temp.filePath(QStringLiteral("store/settings.db")));
     const QJsonObject stored = setup.value(QStringLiteral("store")).toObject();
     for (auto key = stored.begin(); key != stored.end(); ++key) {
         const QJsonObject values = key.value().toObject();
-        for (auto v = values.begin(); v != values.end(); ++v) m_store->Write(key.key(), v.key(), v.value().toString());
+        for (auto v = values.begin(); v != values.end(); ++v)
+            m_store->Write(key.key(), v.key(), v.value().toString());
     }
     const QJsonObject matchups = setup.value(QStringLiteral("matchups")).toObject();
     for (auto account = matchups.begin(); account != matchups.end(); ++account) {
-        const QString path = QStringLiteral("Software\\Parlovox\\") + account.key() + QStringLiteral("\\Matchup");
+        const QString path =
+            QStringLiteral("Software\\Parlovox\\") + account.key() + QStringLiteral("\\Matchup");
         const QJsonObject pairs = account.value().toObject();
         for (auto pair = pairs.begin(); pair != pairs.end(); ++pair) {
             m_store->Write(path, characters::EncodeContactKey(pair.key()), pair.value().toString());
@@ -200,21 +215,31 @@ void ScenarioRunner::Setup(const QJsonObject& setup) {
     m_tracingStore = std::make_unique<TracingStore>(*m_store, m_sink);
 
     QList<int> answers;
-    for (const QJsonValue& a : setup.value(QStringLiteral("answers")).toArray()) answers << AnswerOf(a);
+    for (const QJsonValue& a : setup.value(QStringLiteral("answers")).toArray())
+        answers << AnswerOf(a);
     m_shell.QueueAnswers(answers);
     m_lock = std::make_unique<FlagLock>(setup.value(QStringLiteral("anotherCopy")).toBool(false));
 
     const app::ProgramSettings settings =
         app::ProgramSettings::Load(m_programFolder, QProcessEnvironment::systemEnvironment());
     m_program = std::make_unique<ui::Program>(ui::ProgramAdapters{
-        *m_tracingStore, m_messenger, *m_agent, m_shell, m_clock, *m_lock, m_view, m_forms,
+        *m_tracingStore,
+        m_messenger,
+        *m_agent,
+        m_shell,
+        m_clock,
+        *m_lock,
+        m_view,
+        m_forms,
         {m_programFolder, setup.value(QStringLiteral("commandLine")).toString(), m_agentRoot},
-        settings.Site, settings.SupportEmail,
+        settings.Site,
+        settings.SupportEmail,
         [this](const QString& soundsFolder) {
             // The folders as the script lists them, where they exist.
             QStringList present;
             for (const QString& scheme : m_schemes) {
-                if (QFileInfo(soundsFolder + scheme).isDir() && !present.contains(scheme)) present << scheme;
+                if (QFileInfo(soundsFolder + scheme).isDir() && !present.contains(scheme))
+                    present << scheme;
             }
             return present;
         }});
@@ -230,7 +255,8 @@ void ScenarioRunner::Run(const QList<ScriptLine>& lines) {
     try {
         Setup(setup);
         m_program->Start();
-        for (; next < lines.size(); ++next) Perform(lines.at(next));
+        for (; next < lines.size(); ++next)
+            Perform(lines.at(next));
     } catch (const platform::ProgramEnded&) {
         m_sink.Write(TraceLine("end"));
     }
@@ -248,7 +274,8 @@ void ScenarioRunner::Perform(const ScriptLine& line) {
             if (o.contains(QStringLiteral("signin"))) m.SigninName = str("signin");
             if (o.contains(QStringLiteral("friendly"))) m.FriendlyName = str("friendly");
             if (o.contains(QStringLiteral("unread"))) {
-                m.Unread = o.value(QStringLiteral("unread")).isNull() ? std::nullopt : IntField(o, "unread");
+                m.Unread = o.value(QStringLiteral("unread")).isNull() ? std::nullopt
+                                                                      : IntField(o, "unread");
             }
             m.RaiseSignin(IntField(o, "hr").value_or(0));
         } else if (what == QLatin1String("signout")) {
@@ -260,7 +287,8 @@ void ScenarioRunner::Perform(const ScriptLine& line) {
             m.FriendlyName = str("friendly");
             m.RaiseFriendlyNameChange(previous);
         } else if (what == QLatin1String("unread")) {
-            m.Unread = o.value(QStringLiteral("count")).isNull() ? std::nullopt : IntField(o, "count");
+            m.Unread =
+                o.value(QStringLiteral("count")).isNull() ? std::nullopt : IntField(o, "count");
             m.RaiseUnreadChange();
         } else if (what == QLatin1String("shutdown")) {
             m.RaiseShutdown();
@@ -271,16 +299,16 @@ void ScenarioRunner::Perform(const ScriptLine& line) {
                 for (const QJsonValue& c : o.value(QStringLiteral("children")).toArray()) {
                     const QString spec = c.toString();
                     const qsizetype colon = spec.indexOf(QLatin1Char(':'));
-                    children.append(colon < 0 ? platform::ChildControl{spec, {}}
-                                              : platform::ChildControl{spec.left(colon), spec.mid(colon + 1)});
+                    children.append(
+                        colon < 0 ? platform::ChildControl{spec, {}}
+                                  : platform::ChildControl{spec.left(colon), spec.mid(colon + 1)});
                 }
             }
-            const platform::SimMessenger::Geometry geometry{IntField(o, "left").value_or(200),
-                                                            IntField(o, "top").value_or(300),
-                                                            IntField(o, "width").value_or(400),
-                                                            IntField(o, "height").value_or(300)};
-            m.OpenWindow(hwnd, ContactsOf(o.value(QStringLiteral("contacts"))), str("history"), geometry,
-                         children);
+            const platform::SimMessenger::Geometry geometry{
+                IntField(o, "left").value_or(200), IntField(o, "top").value_or(300),
+                IntField(o, "width").value_or(400), IntField(o, "height").value_or(300)};
+            m.OpenWindow(hwnd, ContactsOf(o.value(QStringLiteral("contacts"))), str("history"),
+                         geometry, children);
         } else if (what == QLatin1String("close")) {
             m.CloseWindow(hwnd);
         } else if (what == QLatin1String("join")) {
@@ -307,22 +335,26 @@ void ScenarioRunner::Perform(const ScriptLine& line) {
         } else if (what == QLatin1String("click")) {
             Click(str("control"));
         } else if (what == QLatin1String("check")) {
-            m_program->MainFrm().SetCheck(str("control"), int(o.value(QStringLiteral("value")).toInteger()));
+            m_program->MainFrm().SetCheck(str("control"),
+                                          int(o.value(QStringLiteral("value")).toInteger()));
         } else if (what == QLatin1String("text")) {
-            if (str("control") == QLatin1String("IgnoreCharTxt")) m_program->MainFrm().IgnoreCharTxt_Change(str("value"));
+            if (str("control") == QLatin1String("IgnoreCharTxt"))
+                m_program->MainFrm().IgnoreCharTxt_Change(str("value"));
         } else if (what == QLatin1String("scheme")) {
             const qsizetype index = m_program->MainFrm().SoundSchemes().indexOf(str("value"));
             if (index >= 0) m_program->MainFrm().SoundSchemeList_Click(int(index));
         } else if (what == QLatin1String("answers")) {
             QList<int> answers;
-            for (const QJsonValue& a : o.value(QStringLiteral("with")).toArray()) answers << AnswerOf(a);
+            for (const QJsonValue& a : o.value(QStringLiteral("with")).toArray())
+                answers << AnswerOf(a);
             m_shell.QueueAnswers(answers);
         } else if (what == QLatin1String("language")) {
             m_languageChoices.push_back(o.value(QStringLiteral("choose")));
         } else if (what == QLatin1String("matchup")) {
             m_matchupDrops.push_back(o.value(QStringLiteral("drops")).toArray());
         } else if (what == QLatin1String("quickmsg")) {
-            if (m_quickMsg && m_forms.IsFormLoaded(QStringLiteral("QuickMsgFRM")) && !m_quickMsg->Closed()) {
+            if (m_quickMsg && m_forms.IsFormLoaded(QStringLiteral("QuickMsgFRM")) &&
+                !m_quickMsg->Closed()) {
                 m_quickMsg->QuicTextBox_Change(str("text"));
                 m_quickMsg->SendButt_Click();
             }
@@ -412,8 +444,8 @@ void ScenarioRunner::BehaveInWindow(const QString& name) {
         window.ChangeButt_Click();
     } else if (name == QLatin1String("MatchupFrm")) {
         ui::MatchupFrmController window(
-            {program.Matchups(), program.State(), m_forms, m_clock, m_shell, program.Adapters().Site,
-             [this] { return m_messenger.MyContacts(); },
+            {program.Matchups(), program.State(), m_forms, m_clock, m_shell,
+             program.Adapters().Site, [this] { return m_messenger.MyContacts(); },
              [&program] { return app::ListCharacterFiles(program.Characters().CharacterFolder()); },
              app::FileExists, [this, name] { m_forms.UnloadForm(name); }});
         window.Form_Load();
@@ -423,11 +455,13 @@ void ScenarioRunner::BehaveInWindow(const QString& name) {
             const QString contact = drop.toObject().value(QStringLiteral("contact")).toString();
             const QString to = drop.toObject().value(QStringLiteral("to")).toString();
             // A contact can only be dragged from where the window shows it.
-            if (!window.ContactList().KeyExists(contact) && !program.Matchups().HasMatchup(contact)) continue;
+            if (!window.ContactList().KeyExists(contact) && !program.Matchups().HasMatchup(contact))
+                continue;
             if (to == QLatin1String("list")) {
                 window.ContactList_Drop(contact);
             } else if (window.MatchUpList().KeyInList(to)) {
-                window.MatchUpList().DropOnPanel(window.MatchUpList().GetPositionFromKey(to), contact);
+                window.MatchUpList().DropOnPanel(window.MatchUpList().GetPositionFromKey(to),
+                                                 contact);
             }
         }
         window.DoneButt_Click();

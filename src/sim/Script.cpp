@@ -17,9 +17,15 @@ bool IsInt(const QJsonValue& v) {
     return v.isDouble() && v.toDouble() == double(v.toInteger()) && v.toDouble() >= -2147483648.0 &&
            v.toDouble() <= 2147483647.0;
 }
-bool IsIntOrNull(const QJsonValue& v) { return v.isNull() || IsInt(v); }
-bool IsBool(const QJsonValue& v) { return v.isBool(); }
-bool IsString(const QJsonValue& v) { return v.isString(); }
+bool IsIntOrNull(const QJsonValue& v) {
+    return v.isNull() || IsInt(v);
+}
+bool IsBool(const QJsonValue& v) {
+    return v.isBool();
+}
+bool IsString(const QJsonValue& v) {
+    return v.isString();
+}
 
 Check ArrayOf(Check item) {
     return [item](const QJsonValue& v) {
@@ -63,7 +69,8 @@ bool IsNestedStrings(const QJsonValue& v) {
 
 bool IsAnswer(const QJsonValue& v) {
     const QString a = v.toString();
-    return v.isString() && (a == QLatin1String("yes") || a == QLatin1String("no") || a == QLatin1String("ok"));
+    return v.isString() &&
+           (a == QLatin1String("yes") || a == QLatin1String("no") || a == QLatin1String("ok"));
 }
 
 const Check kContact =
@@ -81,7 +88,8 @@ QHash<QString, LineSpec> Specs() {
                           {QStringLiteral("width"), IsInt},
                           {QStringLiteral("height"), IsInt}};
     const auto with = [](Fields base, const Fields& more) {
-        for (auto it = more.begin(); it != more.end(); ++it) base.insert(it.key(), it.value());
+        for (auto it = more.begin(); it != more.end(); ++it)
+            base.insert(it.key(), it.value());
         return base;
     };
     const Check messenger = ObjectOf({{QStringLiteral("installed"), IsBool},
@@ -100,8 +108,9 @@ QHash<QString, LineSpec> Specs() {
                            {QStringLiteral("file")}))},
          {QStringLiteral("width"), IsInt},
          {QStringLiteral("height"), IsInt}});
-    const Check drop = ObjectOf({{QStringLiteral("contact"), IsString}, {QStringLiteral("to"), IsString}},
-                                {QStringLiteral("contact"), QStringLiteral("to")});
+    const Check drop =
+        ObjectOf({{QStringLiteral("contact"), IsString}, {QStringLiteral("to"), IsString}},
+                 {QStringLiteral("contact"), QStringLiteral("to")});
     const Check chooseLanguage = [](const QJsonValue& v) {
         return IsInt(v) || (v.isString() && v.toString() == QLatin1String("close"));
     };
@@ -137,10 +146,12 @@ QHash<QString, LineSpec> Specs() {
            {QStringLiteral("unread"), IsIntOrNull}},
           {}}},
         {QStringLiteral("signout"), {{}, {}}},
-        {QStringLiteral("status"), {{{QStringLiteral("status"), IsInt}}, {QStringLiteral("status")}}},
+        {QStringLiteral("status"),
+         {{{QStringLiteral("status"), IsInt}}, {QStringLiteral("status")}}},
         {QStringLiteral("friendly"),
          {{{QStringLiteral("friendly"), IsString}}, {QStringLiteral("friendly")}}},
-        {QStringLiteral("unread"), {{{QStringLiteral("count"), IsIntOrNull}}, {QStringLiteral("count")}}},
+        {QStringLiteral("unread"),
+         {{{QStringLiteral("count"), IsIntOrNull}}, {QStringLiteral("count")}}},
         {QStringLiteral("shutdown"), {{}, {}}},
         {QStringLiteral("open"),
          {with(geometry, {{QStringLiteral("hwnd"), IsInt},
@@ -164,19 +175,24 @@ QHash<QString, LineSpec> Specs() {
          {with(geometry, {{QStringLiteral("hwnd"), IsInt}}), {QStringLiteral("hwnd")}}},
         {QStringLiteral("wait"), {{{QStringLiteral("ms"), nonNegative}}, {QStringLiteral("ms")}}},
         {QStringLiteral("select"), {{{QStringLiteral("key"), IsString}}, {QStringLiteral("key")}}},
-        {QStringLiteral("click"), {{{QStringLiteral("control"), IsString}}, {QStringLiteral("control")}}},
+        {QStringLiteral("click"),
+         {{{QStringLiteral("control"), IsString}}, {QStringLiteral("control")}}},
         {QStringLiteral("check"),
          {{{QStringLiteral("control"), IsString}, {QStringLiteral("value"), checkValue}},
           {QStringLiteral("control"), QStringLiteral("value")}}},
         {QStringLiteral("text"),
          {{{QStringLiteral("control"), IsString}, {QStringLiteral("value"), IsString}},
           {QStringLiteral("control"), QStringLiteral("value")}}},
-        {QStringLiteral("scheme"), {{{QStringLiteral("value"), IsString}}, {QStringLiteral("value")}}},
-        {QStringLiteral("answers"), {{{QStringLiteral("with"), ArrayOf(IsAnswer)}}, {QStringLiteral("with")}}},
+        {QStringLiteral("scheme"),
+         {{{QStringLiteral("value"), IsString}}, {QStringLiteral("value")}}},
+        {QStringLiteral("answers"),
+         {{{QStringLiteral("with"), ArrayOf(IsAnswer)}}, {QStringLiteral("with")}}},
         {QStringLiteral("language"),
          {{{QStringLiteral("choose"), chooseLanguage}}, {QStringLiteral("choose")}}},
-        {QStringLiteral("matchup"), {{{QStringLiteral("drops"), ArrayOf(drop)}}, {QStringLiteral("drops")}}},
-        {QStringLiteral("quickmsg"), {{{QStringLiteral("text"), IsString}}, {QStringLiteral("text")}}},
+        {QStringLiteral("matchup"),
+         {{{QStringLiteral("drops"), ArrayOf(drop)}}, {QStringLiteral("drops")}}},
+        {QStringLiteral("quickmsg"),
+         {{{QStringLiteral("text"), IsString}}, {QStringLiteral("text")}}},
         {QStringLiteral("agent"),
          {{{QStringLiteral("event"), agentEvent},
            {QStringLiteral("name"), IsString},
@@ -199,7 +215,8 @@ void CheckLine(const ScriptLine& line, const QHash<QString, LineSpec>& specs) {
             throw ScriptError(line.Number, QStringLiteral("unknown field \"%1\"").arg(it.key()));
         }
         if (!(*check)(it.value())) {
-            throw ScriptError(line.Number, QStringLiteral("field \"%1\" has a wrong value").arg(it.key()));
+            throw ScriptError(line.Number,
+                              QStringLiteral("field \"%1\" has a wrong value").arg(it.key()));
         }
     }
     for (const QString& name : spec->Required) {
@@ -207,14 +224,16 @@ void CheckLine(const ScriptLine& line, const QHash<QString, LineSpec>& specs) {
             throw ScriptError(line.Number, QStringLiteral("missing field \"%1\"").arg(name));
         }
     }
-    if (line.Do() == QLatin1String("history") &&
-        line.Object.contains(QStringLiteral("append")) == line.Object.contains(QStringLiteral("set"))) {
-        throw ScriptError(line.Number, QStringLiteral("history takes exactly one of \"append\" and \"set\""));
+    if (line.Do() == QLatin1String("history") && line.Object.contains(QStringLiteral("append")) ==
+                                                     line.Object.contains(QStringLiteral("set"))) {
+        throw ScriptError(line.Number,
+                          QStringLiteral("history takes exactly one of \"append\" and \"set\""));
     }
     if (line.Do() == QLatin1String("agent")) {
         const QString event = line.Object.value(QStringLiteral("event")).toString();
         const bool needsName = event == QLatin1String("Command");
-        const bool needsId = event == QLatin1String("DblClick") || event == QLatin1String("IdleStart");
+        const bool needsId =
+            event == QLatin1String("DblClick") || event == QLatin1String("IdleStart");
         if (needsName != line.Object.contains(QStringLiteral("name")) ||
             needsId != line.Object.contains(QStringLiteral("id"))) {
             throw ScriptError(line.Number, QStringLiteral("the fields do not fit the agent event"));

@@ -58,7 +58,11 @@ void TracingStore::Write(const QString& keyPath, const QString& name,
     const QString text = std::holds_alternative<QString>(value)
                              ? std::get<QString>(value)
                              : QString::fromLatin1(std::get<QByteArray>(value).toHex());
-    m_sink.Write(TraceLine("store").Add("op", "set").Add("key", keyPath).Add("name", name).Add("value", text));
+    m_sink.Write(TraceLine("store")
+                     .Add("op", "set")
+                     .Add("key", keyPath)
+                     .Add("name", name)
+                     .Add("value", text));
     m_store.Write(keyPath, name, value);
 }
 

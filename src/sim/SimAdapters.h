@@ -56,14 +56,16 @@ private:
 class TracingStore final : public platform::SettingsStore {
 public:
     TracingStore(platform::SettingsStore& store, TraceSink& sink) : m_store(store), m_sink(sink) {}
-    std::optional<platform::StoredValue> Read(const QString& keyPath, const QString& name) const override {
+    std::optional<platform::StoredValue> Read(const QString& keyPath,
+                                              const QString& name) const override {
         return m_store.Read(keyPath, name);
     }
     QList<platform::StoredEntry> Values(const QString& keyPath) const override {
         return m_store.Values(keyPath);
     }
     bool KeyExists(const QString& keyPath) const override { return m_store.KeyExists(keyPath); }
-    void Write(const QString& keyPath, const QString& name, const platform::StoredValue& value) override;
+    void Write(const QString& keyPath, const QString& name,
+               const platform::StoredValue& value) override;
     void Remove(const QString& keyPath, const QString& name) override;
 
 private:

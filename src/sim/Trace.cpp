@@ -30,7 +30,8 @@ QByteArray JsonString(const QString& text) {
         }
         if (c < 0x20 || c == 0x7f) {
             escape(c);
-        } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+        } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+                   text.at(i + 1).isLowSurrogate()) {
             out += QString(text.constData() + i, 2).toUtf8();
             ++i;
         } else if (QChar::isSurrogate(c)) {

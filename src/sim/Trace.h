@@ -14,7 +14,9 @@ public:
     explicit TraceLine(const char* type) { Add("t", QString::fromLatin1(type)); }
 
     TraceLine& Add(const char* key, const QString& value);
-    TraceLine& Add(const char* key, const char* value) { return Add(key, QString::fromUtf8(value)); }
+    TraceLine& Add(const char* key, const char* value) {
+        return Add(key, QString::fromUtf8(value));
+    }
     TraceLine& Add(const char* key, qint64 value);
     TraceLine& Add(const char* key, int value) { return Add(key, qint64(value)); }
     TraceLine& Add(const char* key, bool value);

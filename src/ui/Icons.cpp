@@ -32,8 +32,10 @@ void Smile(QPainter& p, const QRectF& face) {
     p.setPen(QPen(QColor(40, 40, 40), qMax(1.0, face.width() / 10)));
     p.setBrush(QColor(40, 40, 40));
     const double eye = face.width() / 9;
-    p.drawEllipse(QPointF(face.left() + face.width() * 0.33, face.top() + face.height() * 0.35), eye, eye);
-    p.drawEllipse(QPointF(face.left() + face.width() * 0.67, face.top() + face.height() * 0.35), eye, eye);
+    p.drawEllipse(QPointF(face.left() + face.width() * 0.33, face.top() + face.height() * 0.35),
+                  eye, eye);
+    p.drawEllipse(QPointF(face.left() + face.width() * 0.67, face.top() + face.height() * 0.35),
+                  eye, eye);
     p.setBrush(Qt::NoBrush);
     p.drawArc(QRectF(face.left() + face.width() * 0.22, face.top() + face.height() * 0.25,
                      face.width() * 0.56, face.height() * 0.5),
@@ -46,8 +48,8 @@ QPixmap ProgramPixmap(int size) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box(size * 0.06, size * 0.08, size * 0.88, size * 0.86);
     Balloon(p, box, QColor(255, 214, 90));
-    Smile(p, QRectF(box.left() + box.width() * 0.2, box.top() + box.height() * 0.1, box.width() * 0.6,
-                    box.height() * 0.55));
+    Smile(p, QRectF(box.left() + box.width() * 0.2, box.top() + box.height() * 0.1,
+                    box.width() * 0.6, box.height() * 0.55));
     return pixmap;
 }
 
@@ -55,7 +57,8 @@ QPixmap ProgramPixmap(int size) {
 
 QIcon Program() {
     QIcon icon;
-    for (const int size : {16, 22, 32, 48, 64}) icon.addPixmap(ProgramPixmap(size));
+    for (const int size : {16, 22, 32, 48, 64})
+        icon.addPixmap(ProgramPixmap(size));
     return icon;
 }
 
@@ -77,7 +80,8 @@ QIcon MenuPicture(const QString& item) {
     if (item.contains(QLatin1String("Exit"))) {
         p.drawLine(QPointF(3, 3), QPointF(10, 10));
         p.drawLine(QPointF(10, 3), QPointF(3, 10));
-    } else if (item.contains(QLatin1String("Minimize")) || item.contains(QLatin1String("Restore"))) {
+    } else if (item.contains(QLatin1String("Minimize")) ||
+               item.contains(QLatin1String("Restore"))) {
         p.drawRect(QRectF(1.5, 2.5, 10, 8));
         p.fillRect(QRectF(3, 8, 7, 2), ink);
     } else if (item.contains(QLatin1String("Stop"))) {
@@ -108,13 +112,15 @@ QPixmap BlankCharacter(QSize size) {
     pixmap.fill(QColor(245, 245, 245));
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(size.width() * 0.2, size.height() * 0.12, size.width() * 0.6, size.height() * 0.55);
+    const QRectF box(size.width() * 0.2, size.height() * 0.12, size.width() * 0.6,
+                     size.height() * 0.55);
     p.setPen(QPen(QColor(150, 150, 150), 2, Qt::DashLine));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(box);
     p.setPen(QColor(90, 90, 90));
     p.drawText(QRectF(0, size.height() * 0.7, size.width(), size.height() * 0.28),
-               Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, QStringLiteral("Click to get\na picture"));
+               Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+               QStringLiteral("Click to get\na picture"));
     return pixmap;
 }
 
@@ -124,7 +130,8 @@ QPixmap MoreCharacters(QSize size) {
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     const double side = qMin(size.width(), size.height()) * 0.5;
-    Balloon(p, QRectF((size.width() - side) / 2, size.height() * 0.12, side, side), QColor(200, 210, 230));
+    Balloon(p, QRectF((size.width() - side) / 2, size.height() * 0.12, side, side),
+            QColor(200, 210, 230));
     p.setPen(QPen(QColor(90, 110, 150), 3));
     const QPointF c(size.width() / 2.0, size.height() * 0.12 + side * 0.4);
     p.drawLine(c - QPointF(side * 0.18, 0), c + QPointF(side * 0.18, 0));

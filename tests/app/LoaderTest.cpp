@@ -82,11 +82,10 @@ protected:
     platform::RecordingShell shell;
     FakeLock lock;
     RecordingSteps steps{state};
-    StartupEnvironment environment{u"/opt/parlovox"_s, QString(), u"/home/u/.local/share/parlovox"_s};
+    StartupEnvironment environment{u"/opt/parlovox"_s, QString(),
+                                   u"/home/u/.local/share/parlovox"_s};
 
-    Loader MakeLoader() {
-        return Loader(state, reg, messenger, shell, lock, steps, environment);
-    }
+    Loader MakeLoader() { return Loader(state, reg, messenger, shell, lock, steps, environment); }
     void Run() { MakeLoader().RunStartupSequence(); }
 
     void ExpectEndedWithOnlyMessage(const QString& title) {
@@ -114,9 +113,8 @@ TEST_F(LoaderTest, SignedOutStatusesGiveAnEmptyAccountKey) {
         qint32 status;
         bool signedIn;
     } cases[] = {
-        {1, false},  {256, false}, {512, false}, {768, false}, {1024, false}, {0, true},
-        {2, true},   {6, true},    {10, true},   {14, true},   {18, true},    {34, true},
-        {50, true},  {66, true},
+        {1, false}, {256, false}, {512, false}, {768, false}, {1024, false}, {0, true},  {2, true},
+        {6, true},  {10, true},   {14, true},   {18, true},   {34, true},    {50, true}, {66, true},
     };
     for (const auto& c : cases) {
         messenger.status = c.status;
@@ -138,14 +136,10 @@ TEST_F(LoaderTest, MinOnTheCommandLineStartsHiddenOnlyWhileSignedOut) {
         qint16 storedAutoMinimize;
         qint16 expected;
     } cases[] = {
-        {"/Min", platform::StatusOffline, 0, 1},
-        {"/Min", platform::StatusOnline, 0, 0},
-        {"/Min", platform::StatusOnline, 1, 1},
-        {"/min", platform::StatusOffline, 0, 0},
-        {"/MIN", platform::StatusOffline, 0, 0},
-        {"/Min x", platform::StatusOffline, 0, 0},
-        {" /Min", platform::StatusOffline, 0, 0},
-        {"", platform::StatusOffline, 0, 0},
+        {"/Min", platform::StatusOffline, 0, 1},  {"/Min", platform::StatusOnline, 0, 0},
+        {"/Min", platform::StatusOnline, 1, 1},   {"/min", platform::StatusOffline, 0, 0},
+        {"/MIN", platform::StatusOffline, 0, 0},  {"/Min x", platform::StatusOffline, 0, 0},
+        {" /Min", platform::StatusOffline, 0, 0}, {"", platform::StatusOffline, 0, 0},
     };
     for (const auto& c : cases) {
         test::TempFolder caseFolder;
@@ -220,8 +214,9 @@ TEST_F(LoaderTest, FailuresDuringTheSequenceEndTheProgramWithTheMessengerMessage
         ASSERT_EQ(caseShell.MessageBoxes.size(), 1) << c.label;
         const auto& box = caseShell.MessageBoxes[0];
         EXPECT_EQ(box.Title, u"MSN not installed!"_s);
-        EXPECT_EQ(box.Text, u"Messenger/MSN is not installed! Please download and install "
-                            u"Messenger/MSN for Parlovox to work!\r\nParlovox will now close!"_s);
+        EXPECT_EQ(box.Text,
+                  u"Messenger/MSN is not installed! Please download and install "
+                  u"Messenger/MSN for Parlovox to work!\r\nParlovox will now close!"_s);
         EXPECT_EQ(box.Icon, platform::MsgIcon::Critical);
         EXPECT_EQ(box.Buttons, platform::MsgButtons::Ok);
         EXPECT_FALSE(caseSteps.calls.contains(u"checks"_s)) << c.label;

@@ -78,13 +78,11 @@ TEST_F(OptionsTest, FlagTextsReadAsTheirRoundedLeadingNumber) {
         qint16 autoMinimize;
         bool rewritten;
     } cases[] = {
-        {"1", 1, false},         {"0", 0, false},        {"2", 2, false},
-        {"1.5", 2, false},       {"2.5", 2, false},      {"0.5", 0, false},
-        {"1.49", 1, false},      {" 1", 1, false},       {"1abc", 1, false},
-        {"abc", 0, false},       {"-0.4", 0, false},     {"true", 0, false},
-        {"3", 0, true},          {"-1", 0, true},        {"40000", 0, true},
-        {"-99999999", 0, true},  {"2.6", 0, true},       {"1e3", 0, true},
-        {"1e999", 0, true},
+        {"1", 1, false},    {"0", 0, false},   {"2", 2, false},    {"1.5", 2, false},
+        {"2.5", 2, false},  {"0.5", 0, false}, {"1.49", 1, false}, {" 1", 1, false},
+        {"1abc", 1, false}, {"abc", 0, false}, {"-0.4", 0, false}, {"true", 0, false},
+        {"3", 0, true},     {"-1", 0, true},   {"40000", 0, true}, {"-99999999", 0, true},
+        {"2.6", 0, true},   {"1e3", 0, true},  {"1e999", 0, true},
     };
     for (const auto& c : cases) {
         const QString stored = QString::fromLatin1(c.stored);
@@ -126,9 +124,9 @@ TEST(LeadingNumber, ReadsTheNumberATextStartsWith) {
         const char* text;
         double value;
     } cases[] = {
-        {"", 0},       {"12", 12},     {"  7x", 7},   {"-3", -3},    {"+2", 2},
-        {"1.25", 1.25}, {".5", 0.5},   {"5.", 5},     {"2e2", 200},  {"2e", 2},
-        {"2e+1", 20},  {"x1", 0},      {"-", 0},      {".", 0},      {"1,5", 1},
+        {"", 0},        {"12", 12},  {"  7x", 7}, {"-3", -3},   {"+2", 2},
+        {"1.25", 1.25}, {".5", 0.5}, {"5.", 5},   {"2e2", 200}, {"2e", 2},
+        {"2e+1", 20},   {"x1", 0},   {"-", 0},    {".", 0},     {"1,5", 1},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(LeadingNumber(QString::fromLatin1(c.text)), c.value) << c.text;

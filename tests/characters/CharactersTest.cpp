@@ -19,15 +19,12 @@ TEST(ReplaceEmoticons, UnmarkedEveryFaceBecomesOneSpace) {
         QString in;
         QString out;
     } cases[] = {
-        {u"Bob :)"_s, u"Bob  "_s},
-        {u"Bob :) (l)"_s, u"Bob    "_s},
-        {u"(S) (s)"_s, u"  (s)"_s},
-        {u":-D :d :D"_s, u"     "_s},
-        {u"(lol)"_s, u"(lol)"_s},  // effect codes stay when unmarked
-        {u"x:)y"_s, u"x y"_s},
-        {QString(), QString()},
+        {u"Bob :)"_s, u"Bob  "_s},    {u"Bob :) (l)"_s, u"Bob    "_s}, {u"(S) (s)"_s, u"  (s)"_s},
+        {u":-D :d :D"_s, u"     "_s}, {u"(lol)"_s, u"(lol)"_s},  // effect codes stay when unmarked
+        {u"x:)y"_s, u"x y"_s},        {QString(), QString()},
     };
-    for (const auto& c : cases) EXPECT_EQ(ReplaceEmoticons(c.in, false), c.out) << c.in.toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(ReplaceEmoticons(c.in, false), c.out) << c.in.toStdString();
 }
 
 TEST(ReplaceEmoticons, MarkedSplitsIntoTextAndEmoticonParts) {
@@ -64,7 +61,8 @@ TEST(EmoticonActions, MapCodesToTheirActions) {
         {u"(boo)"_s, u"play explain, wav boo+"_s},
         {u"Odd"_s, u"say odd"_s},
     };
-    for (const auto& c : cases) EXPECT_EQ(describe(EmoticonActions(c.code)), c.actions) << c.code.toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(describe(EmoticonActions(c.code)), c.actions) << c.code.toStdString();
 }
 
 TEST(ProperCase, CapitalisesTheFirstLetterOfEveryWord) {
@@ -171,15 +169,17 @@ namespace {
 /// Replaces each code in list order through the whole text, the plain way.
 QString ReplaceOneCodeAfterAnother(const QString& text, bool mark, const QString& marker) {
     static const QStringList a{u"(S)"_s, u"(r)"_s, u"(y)"_s, u"(n)"_s, u"(b)"_s, u"(d)"_s, u"(x)"_s,
-                               u"(z)"_s, u":-["_s, u":["_s, u"(})"_s, u"({)"_s, u"(l)"_s, u"(u)"_s,
+                               u"(z)"_s, u":-["_s, u":["_s,  u"(})"_s, u"({)"_s, u"(l)"_s, u"(u)"_s,
                                u"(m)"_s, u"(@)"_s, u"(&)"_s, u"(*)"_s, u"(~)"_s, u"(8)"_s, u"(e)"_s,
                                u"(f)"_s, u"(w)"_s, u"(o)"_s, u"(k)"_s, u"(g)"_s, u"(^)"_s, u"(p)"_s,
                                u"(i)"_s, u"(c)"_s, u"(t)"_s, u"(#)"_s, u"(%)"_s, u"(?)"_s};
-    static const QStringList b{u":-)"_s, u":)"_s, u":-D"_s, u":d"_s, u";-)"_s, u";)"_s, u":-O"_s, u":o"_s,
-                               u":-P"_s, u":p"_s, u"(h)"_s, u":-@"_s, u":@"_s, u":-S"_s, u":s"_s, u":$"_s,
-                               u":-$"_s, u":-("_s, u":("_s, u":'("_s, u":-|"_s, u":|"_s, u"(a)"_s, u"(6)"_s};
-    static const QStringList c{u"(lol)"_s, u"(birthday)"_s, u"(boo)"_s, u"(run)"_s, u"(whistle)"_s,
-                               u"(haa)"_s, u"(ohh)"_s, u"(slap)"_s, u"(sniff)"_s, u"(sigh)"_s};
+    static const QStringList b{u":-)"_s, u":)"_s,  u":-D"_s, u":d"_s, u";-)"_s, u";)"_s,
+                               u":-O"_s, u":o"_s,  u":-P"_s, u":p"_s, u"(h)"_s, u":-@"_s,
+                               u":@"_s,  u":-S"_s, u":s"_s,  u":$"_s, u":-$"_s, u":-("_s,
+                               u":("_s,  u":'("_s, u":-|"_s, u":|"_s, u"(a)"_s, u"(6)"_s};
+    static const QStringList c{u"(lol)"_s,     u"(birthday)"_s, u"(boo)"_s, u"(run)"_s,
+                               u"(whistle)"_s, u"(haa)"_s,      u"(ohh)"_s, u"(slap)"_s,
+                               u"(sniff)"_s,   u"(sigh)"_s};
     QString r = mark ? marker + text + marker : text;
     QStringList codes = a + b;
     if (mark) codes += c;
@@ -192,9 +192,9 @@ QString ReplaceOneCodeAfterAnother(const QString& text, bool mark, const QString
 
 TEST(ReplaceEmoticons, GivesWhatReplacingOneCodeAfterAnotherGives) {
     // Texts built from pieces of codes, so that codes overlap and compete.
-    const QStringList pieces{u"("_s, u")"_s, u":"_s, u";"_s, u"-"_s, u"'"_s, u"S"_s, u"s"_s, u"y"_s,
-                             u"L"_s, u"o"_s, u"l"_s, u"D"_s, u"|"_s, u"["_s, u"x"_s, u" "_s, u"é"_s,
-                             u"boo"_s, u"sigh"_s, u"(}"_s, u"{)"_s};
+    const QStringList pieces{u"("_s, u")"_s, u":"_s,   u";"_s,    u"-"_s,  u"'"_s, u"S"_s, u"s"_s,
+                             u"y"_s, u"L"_s, u"o"_s,   u"l"_s,    u"D"_s,  u"|"_s, u"["_s, u"x"_s,
+                             u" "_s, u"é"_s, u"boo"_s, u"sigh"_s, u"(}"_s, u"{)"_s};
     quint32 seed = 12345;
     const auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
@@ -203,7 +203,8 @@ TEST(ReplaceEmoticons, GivesWhatReplacingOneCodeAfterAnotherGives) {
     for (int round = 0; round < 3000; ++round) {
         QString text;
         const int length = int(next() % 24);
-        for (int i = 0; i < length; ++i) text += pieces[qsizetype(next() % pieces.size())];
+        for (int i = 0; i < length; ++i)
+            text += pieces[qsizetype(next() % pieces.size())];
         for (const bool mark : {false, true}) {
             ASSERT_EQ(ReplaceEmoticons(text, mark, EmoticonMarker),
                       ReplaceOneCodeAfterAnother(text, mark, EmoticonMarker))

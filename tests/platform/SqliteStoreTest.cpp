@@ -19,7 +19,8 @@ QString TextOf(const std::optional<StoredValue>& value) {
 
 QStringList NamesOf(const QList<StoredEntry>& entries) {
     QStringList names;
-    for (const StoredEntry& entry : entries) names << entry.Name;
+    for (const StoredEntry& entry : entries)
+        names << entry.Name;
     return names;
 }
 
@@ -70,8 +71,8 @@ TEST_F(SqliteStoreTest, KeepsStringAndBinaryValuesApart) {
 
     // A value can change its type.
     store.Write(QStringLiteral("k"), QStringLiteral("text"), QByteArray("\x01", 1));
-    EXPECT_TRUE(std::holds_alternative<QByteArray>(*store.Read(QStringLiteral("k"),
-                                                               QStringLiteral("text"))));
+    EXPECT_TRUE(std::holds_alternative<QByteArray>(
+        *store.Read(QStringLiteral("k"), QStringLiteral("text"))));
 }
 
 TEST_F(SqliteStoreTest, ListsValuesInTheOrderTheyWereFirstWritten) {
@@ -87,7 +88,8 @@ TEST_F(SqliteStoreTest, ListsValuesInTheOrderTheyWereFirstWritten) {
                   (QStringList{u"c"_s, u"a"_s, u"d"_s, u"b"_s}));
     }
     SqliteStore reopened(file);
-    EXPECT_EQ(NamesOf(reopened.Values(QStringLiteral("k"))), (QStringList{u"c"_s, u"a"_s, u"d"_s, u"b"_s}));
+    EXPECT_EQ(NamesOf(reopened.Values(QStringLiteral("k"))),
+              (QStringList{u"c"_s, u"a"_s, u"d"_s, u"b"_s}));
     EXPECT_EQ(TextOf(reopened.Read(QStringLiteral("k"), QStringLiteral("a"))),
               QStringLiteral("rewritten"));
 }
@@ -169,10 +171,9 @@ TEST_F(SqliteStoreTest, AnyTextComesBackUnchanged) {
 
 TEST_F(SqliteStoreTest, AWriteSurvivesTheProcessBeingKilledRightAfterIt) {
     QProcess child;
-    ASSERT_TRUE(test::StartReadyChild(child, {QStringLiteral("write"), file,
-                                              QStringLiteral("Software\\Parlovox\\me@x"),
-                                              QStringLiteral("CurrentSoundScheme"),
-                                              QStringLiteral("retro")}));
+    ASSERT_TRUE(test::StartReadyChild(
+        child, {QStringLiteral("write"), file, QStringLiteral("Software\\Parlovox\\me@x"),
+                QStringLiteral("CurrentSoundScheme"), QStringLiteral("retro")}));
     test::KillChild(child);
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
 

@@ -51,7 +51,9 @@ TEST(VirtualClock, ATickMaySwitchTimersOffAndDestroyThem) {
 TEST(VirtualClock, ReportsEverySwitch) {
     VirtualClock clock;
     QStringList switches;
-    clock.OnSwitch = [&](const QString& name, bool on) { switches << name + (on ? u"+"_s : u"-"_s); };
+    clock.OnSwitch = [&](const QString& name, bool on) {
+        switches << name + (on ? u"+"_s : u"-"_s);
+    };
     auto timer = clock.CreateTimer(u"ReadMoniter"_s, 10, [] {});
     timer->SetEnabled(false);
     timer->SetEnabled(true);

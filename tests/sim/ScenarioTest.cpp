@@ -29,7 +29,8 @@ struct Expectations {
 std::vector<std::string> Scenarios() {
     std::vector<std::string> names;
     const QDir dir(QStringLiteral(PARLOVOX_SCENARIO_DIR));
-    for (const QString& file : dir.entryList({QStringLiteral("*.script")}, QDir::Files, QDir::Name)) {
+    for (const QString& file :
+         dir.entryList({QStringLiteral("*.script")}, QDir::Files, QDir::Name)) {
         names.push_back(file.chopped(7).toStdString());
     }
     return names;
@@ -37,8 +38,8 @@ std::vector<std::string> Scenarios() {
 
 QJsonObject ParseObject(const QByteArray& text, const QString& where) {
     const QJsonDocument document = QJsonDocument::fromJson(text);
-    EXPECT_TRUE(document.isObject()) << "not a JSON object in " << where.toStdString() << ": "
-                                     << text.toStdString();
+    EXPECT_TRUE(document.isObject())
+        << "not a JSON object in " << where.toStdString() << ": " << text.toStdString();
     return document.object();
 }
 
@@ -56,7 +57,8 @@ Expectations ReadExpectations(const QString& path) {
         } else if (line.startsWith("count ")) {
             const QByteArray rest = line.mid(6).trimmed();
             const qsizetype space = rest.indexOf(' ');
-            expect.Counted.append({rest.left(space).toInt(), ParseObject(rest.mid(space + 1), path)});
+            expect.Counted.append(
+                {rest.left(space).toInt(), ParseObject(rest.mid(space + 1), path)});
         } else if (line.startsWith('!')) {
             expect.Absent << ParseObject(line.mid(1).trimmed(), path);
         } else {
@@ -69,7 +71,8 @@ Expectations ReadExpectations(const QString& path) {
 class ScenarioTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ScenarioTest, TraceHasTheExpectedLines) {
-    const QString base = QStringLiteral(PARLOVOX_SCENARIO_DIR "/") + QString::fromStdString(GetParam());
+    const QString base =
+        QStringLiteral(PARLOVOX_SCENARIO_DIR "/") + QString::fromStdString(GetParam());
     const Expectations expect = ReadExpectations(base + QStringLiteral(".expect"));
 
     QProcess runner;
@@ -90,21 +93,27 @@ TEST_P(ScenarioTest, TraceHasTheExpectedLines) {
     }
     qsizetype at = 0;
     for (const QJsonObject& wanted : expect.InOrder) {
-        while (at < trace.size() && trace.at(at) != wanted) ++at;
-        ASSERT_LT(at, trace.size()) << "missing, or out of order: "
-                                    << QJsonDocument(wanted).toJson(QJsonDocument::Compact).toStdString()
-                                    << "\nwhole trace:\n" << out.toStdString();
+        while (at < trace.size() && trace.at(at) != wanted)
+            ++at;
+        ASSERT_LT(at, trace.size())
+            << "missing, or out of order: "
+            << QJsonDocument(wanted).toJson(QJsonDocument::Compact).toStdString()
+            << "\nwhole trace:\n"
+            << out.toStdString();
         ++at;
     }
     for (const auto& [times, wanted] : expect.Counted) {
         EXPECT_EQ(trace.count(wanted), times)
             << "count of " << QJsonDocument(wanted).toJson(QJsonDocument::Compact).toStdString()
-            << "\nwhole trace:\n" << out.toStdString();
+            << "\nwhole trace:\n"
+            << out.toStdString();
     }
     for (const QJsonObject& unwanted : expect.Absent) {
         EXPECT_FALSE(trace.contains(unwanted))
-            << "unexpected: " << QJsonDocument(unwanted).toJson(QJsonDocument::Compact).toStdString()
-            << "\nwhole trace:\n" << out.toStdString();
+            << "unexpected: "
+            << QJsonDocument(unwanted).toJson(QJsonDocument::Compact).toStdString()
+            << "\nwhole trace:\n"
+            << out.toStdString();
     }
 }
 

@@ -31,8 +31,12 @@ qint16 ShiftState(Qt::KeyboardModifiers modifiers) {
 }  // namespace
 
 CoolListBox::CoolListBox(CoolListModel& model, IconResolver icons, QWidget* parent)
-    : QFrame(parent), m_model(model), m_icons(std::move(icons)), m_scroll(new QScrollBar(Qt::Vertical, this)) {
-    setFrameStyle(m_model.Appearance() == 0 ? QFrame::Box | QFrame::Plain : QFrame::StyledPanel | QFrame::Sunken);
+    : QFrame(parent),
+      m_model(model),
+      m_icons(std::move(icons)),
+      m_scroll(new QScrollBar(Qt::Vertical, this)) {
+    setFrameStyle(m_model.Appearance() == 0 ? QFrame::Box | QFrame::Plain
+                                            : QFrame::StyledPanel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -49,7 +53,9 @@ CoolListBox::~CoolListBox() {
     if (m_modelAlive) m_model.RemoveListener(this);
 }
 
-QRect CoolListBox::Surface() const { return contentsRect(); }
+QRect CoolListBox::Surface() const {
+    return contentsRect();
+}
 
 QFont CoolListBox::ListFont(bool bold, bool underline) const {
     QFont f = font();
@@ -85,7 +91,8 @@ void CoolListBox::RepaintAll() {
         PaintEmptyText(painter);
     } else {
         const RowRange rows = m_model.DrawnRows();
-        for (qint32 i = rows.First; i <= rows.Last; ++i) PaintRow(painter, i);
+        for (qint32 i = rows.First; i <= rows.Last; ++i)
+            PaintRow(painter, i);
     }
     painter.end();
     SyncScrollBar();
@@ -120,11 +127,13 @@ void CoolListBox::PaintRow(QPainter& painter, qint32 index) {
     painter.setPen(pen);
     // Texts are drawn as they are: never interpreted as markup.
     painter.setFont(ListFont(true, true));
-    painter.drawText(QPoint(m_model.CaptionPosX(), y + m_model.CaptionPosY() + painter.fontMetrics().ascent()),
-                     item->Caption);
+    painter.drawText(
+        QPoint(m_model.CaptionPosX(), y + m_model.CaptionPosY() + painter.fontMetrics().ascent()),
+        item->Caption);
     painter.setFont(ListFont(false, false));
-    painter.drawText(QPoint(m_model.TextPosX(), y + m_model.TextPosY() + painter.fontMetrics().ascent()),
-                     item->Text);
+    painter.drawText(
+        QPoint(m_model.TextPosX(), y + m_model.TextPosY() + painter.fontMetrics().ascent()),
+        item->Text);
     if (!item->Icon.isEmpty() && m_icons) {
         const QPixmap icon = m_icons(item->Icon);
         if (!icon.isNull()) painter.drawPixmap(m_model.IconPosX(), y + m_model.IconPosY(), icon);
@@ -162,7 +171,8 @@ void CoolListBox::resizeEvent(QResizeEvent* event) {
 
 void CoolListBox::changeEvent(QEvent* event) {
     QFrame::changeEvent(event);
-    if (m_modelAlive && (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange)) {
+    if (m_modelAlive &&
+        (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange)) {
         RepaintAll();
     }
 }
@@ -193,9 +203,10 @@ std::unique_ptr<QMimeData> CoolListBox::DragData(const CoolListModel& model) {
 void CoolListBox::mouseMoveEvent(QMouseEvent* event) {
     if (!m_modelAlive) return;
     const QPointF at = event->position() - Surface().topLeft();
-    const auto start = m_model.P_MouseMove(ButtonState(event->buttons()), float(at.x()), float(at.y()));
+    const auto start =
+        m_model.P_MouseMove(ButtonState(event->buttons()), float(at.x()), float(at.y()));
     if (!start) return;
-    m_model.P_MouseUp();  // the drag takes the mouse from here on
+    m_model.P_MouseUp();           // the drag takes the mouse from here on
     auto* drag = new QDrag(this);  // owned by Qt once exec() runs
     drag->setMimeData(DragData(m_model).release());
     const Qt::DropAction done = drag->exec(Qt::MoveAction);
@@ -213,17 +224,22 @@ void CoolListBox::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-void CoolListBox::dragEnterEvent(QDragEnterEvent* event) { event->acceptProposedAction(); }
+void CoolListBox::dragEnterEvent(QDragEnterEvent* event) {
+    event->acceptProposedAction();
+}
 
-void CoolListBox::dragMoveEvent(QDragMoveEvent* event) { event->acceptProposedAction(); }
+void CoolListBox::dragMoveEvent(QDragMoveEvent* event) {
+    event->acceptProposedAction();
+}
 
 void CoolListBox::dropEvent(QDropEvent* event) {
     if (!m_modelAlive) return;
     const QPointF at = event->position() - Surface().topLeft();
     // Only plain text is read; anything else arrives as an empty text, which hosts ignore.
     const QString text = event->mimeData()->hasText() ? event->mimeData()->text() : QString();
-    const qint32 effect = m_model.P_DragDrop(text, 2, ButtonState(event->buttons()),
-                                             ShiftState(event->modifiers()), float(at.x()), float(at.y()));
+    const qint32 effect =
+        m_model.P_DragDrop(text, 2, ButtonState(event->buttons()), ShiftState(event->modifiers()),
+                           float(at.x()), float(at.y()));
     event->setDropAction(effect == 0 ? Qt::IgnoreAction : Qt::MoveAction);
     event->accept();
 }

@@ -129,7 +129,9 @@ bool CoolListModel::AddItem(const QString& Caption, const QString& Text, const Q
         m_selected = static_cast<qint16>(Count());
         EnsureItemVisible(m_selected);
     }
-    Notify([&](CoolListListener& l) { l.ItemsChanged({CoolListChange::Kind::Add, aKey, Caption, Text, sel}); });
+    Notify([&](CoolListListener& l) {
+        l.ItemsChanged({CoolListChange::Kind::Add, aKey, Caption, Text, sel});
+    });
     Redraw();
     return true;
 }
@@ -146,7 +148,9 @@ bool CoolListModel::RemoveItem(const QString& aKey) {
         --next;
     }
     m_items.erase(m_items.begin() + (removedAt - 1));
-    Notify([&](CoolListListener& l) { l.ItemsChanged({CoolListChange::Kind::Remove, aKey, {}, {}, false}); });
+    Notify([&](CoolListListener& l) {
+        l.ItemsChanged({CoolListChange::Kind::Remove, aKey, {}, {}, false});
+    });
     WriteSelected(next);
     Redraw();
     return true;
@@ -176,7 +180,9 @@ bool CoolListModel::EditItemCaption(const QString& aKey, const QString& aCaption
     const qint32 position = RealPositionOfKey(aKey);
     if (position == 0) return false;
     Item(position)->Caption = aCaption;
-    Notify([&](CoolListListener& l) { l.ItemsChanged({CoolListChange::Kind::EditCaption, aKey, aCaption, {}, false}); });
+    Notify([&](CoolListListener& l) {
+        l.ItemsChanged({CoolListChange::Kind::EditCaption, aKey, aCaption, {}, false});
+    });
     DrawItem(position);
     return true;
 }
@@ -185,7 +191,9 @@ bool CoolListModel::EditItemText(const QString& aKey, const QString& newText) {
     const qint32 position = RealPositionOfKey(aKey);
     if (position == 0) return false;
     Item(position)->Text = newText;
-    Notify([&](CoolListListener& l) { l.ItemsChanged({CoolListChange::Kind::EditText, aKey, {}, newText, false}); });
+    Notify([&](CoolListListener& l) {
+        l.ItemsChanged({CoolListChange::Kind::EditText, aKey, {}, newText, false});
+    });
     DrawItem(position);
     return true;
 }
@@ -373,7 +381,8 @@ qint32 CoolListModel::P_DragDrop(const QString& Text, qint32 Effect, qint16 Butt
 }
 
 void CoolListModel::P_CompleteDrag(qint32 Effect) {
-    if (const auto selected = Item(m_selected)) Notify([&](CoolListListener& l) { l.DragDropCompleted(selected, Effect); });
+    if (const auto selected = Item(m_selected))
+        Notify([&](CoolListListener& l) { l.DragDropCompleted(selected, Effect); });
 }
 
 CoolListModel::ItemList::const_iterator CoolListModel::FindKey(const QString& key) const {

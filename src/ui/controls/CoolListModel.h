@@ -292,7 +292,8 @@ private:
     template <typename Call>
     void Notify(Call&& call) {
         const std::vector<CoolListListener*> listeners = m_listeners;
-        for (CoolListListener* listener : listeners) call(*listener);
+        for (CoolListListener* listener : listeners)
+            call(*listener);
     }
 
     std::vector<CoolListListener*> m_listeners;  // not owned

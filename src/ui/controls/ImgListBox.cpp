@@ -71,21 +71,27 @@ ImgListBox::ImgListBox(ImgListModel& model, QWidget* parent)
         button->setIcon(ui::Icons::ScrollArrow(i == 0));
         button->setToolTip(i == 0 ? QStringLiteral("Scrolls up to view more characters")
                                   : QStringLiteral("Scrolls down to view more characters"));
-        button->setStyleSheet(QStringLiteral("QPushButton { background-color: rgb(171, 210, 254); border: 1px "
-                                             "solid rgb(110, 150, 200); } QPushButton:disabled { "
-                                             "background-color: rgb(215, 228, 245); }"));
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { background-color: rgb(171, 210, 254); border: 1px "
+                           "solid rgb(110, 150, 200); } QPushButton:disabled { "
+                           "background-color: rgb(215, 228, 245); }"));
         button->setGeometry(Px(5040), Px(i == 0 ? 0 : 2520), Px(375), Px(2535));
         connect(button, &QPushButton::clicked, this, [this, i] { m_model.ScrollButt_Click(i); });
         m_scroll[i] = button;
     }
     m_model.SetView(this);
-    for (size_t n = 0; n < m_model.Panels().size(); ++n) PanelAdded(int(n));
+    for (size_t n = 0; n < m_model.Panels().size(); ++n)
+        PanelAdded(int(n));
     ScrollButtonsChanged();
 }
 
-ImgListBox::~ImgListBox() { m_model.SetView(nullptr); }
+ImgListBox::~ImgListBox() {
+    m_model.SetView(nullptr);
+}
 
-int ImgListBox::Px(int twips) const { return ui::Twips(this, twips); }
+int ImgListBox::Px(int twips) const {
+    return ui::Twips(this, twips);
+}
 
 void ImgListBox::PanelAdded(int index) {
     const ImgListModel::Panel& panel = *m_model.Panels().at(size_t(index));
@@ -132,10 +138,13 @@ void ImgListBox::PanelsMoved() {
     }
 }
 
-void ImgListBox::PictureChanged(int index) { ShowPicture(index); }
+void ImgListBox::PictureChanged(int index) {
+    ShowPicture(index);
+}
 
 void ImgListBox::ScrollButtonsChanged() {
-    for (int i = 0; i < 2; ++i) m_scroll[i]->setEnabled(m_model.ScrollEnabled(i));
+    for (int i = 0; i < 2; ++i)
+        m_scroll[i]->setEnabled(m_model.ScrollEnabled(i));
 }
 
 }  // namespace parlovox::controls

@@ -20,7 +20,8 @@ constexpr quint32 kOddBack = 0xFFE1FFFF;   // red 225, green 255, blue 255
 class ImgListModel::PanelListener final : public CoolListListener {
 public:
     PanelListener(ImgListModel& owner, int index) : m_owner(owner), m_index(index) {}
-    void DragDropAlert(const std::shared_ptr<CItem>& Data, qint32&, qint16, qint16, float, float) override {
+    void DragDropAlert(const std::shared_ptr<CItem>& Data, qint32&, qint16, qint16, float,
+                       float) override {
         m_owner.DropOnPanel(m_index, Data->Text);
     }
 
@@ -31,7 +32,8 @@ private:
 
 ImgListModel::ImgListModel(Dependencies dependencies)
     : m_deps(std::move(dependencies)),
-      m_scrollTimer(m_deps.Clock.CreateTimer(QStringLiteral("ImgListScroll"), 15, [this] { ScrollStep(); })) {}
+      m_scrollTimer(m_deps.Clock.CreateTimer(QStringLiteral("ImgListScroll"), 15,
+                                             [this] { ScrollStep(); })) {}
 
 ImgListModel::~ImgListModel() = default;
 
@@ -60,15 +62,16 @@ void ImgListModel::AddItem(const QString& ItemIMGFileName, const QString& itemKe
     settings.Appearance = 0;
     settings.BackColor = n % 2 == 1 ? kOddBack : kEvenBack;
     settings.DragDropZone = 1;
-    settings.NoItemCaption =
-        QStringLiteral("No matchups for this character.[ENTER] [ENTER]  Drag and drop MSN contact names here");
+    settings.NoItemCaption = QStringLiteral(
+        "No matchups for this character.[ENTER] [ENTER]  Drag and drop MSN contact names here");
     if (ItemIMGFileName.isEmpty()) {
         panel->PictureClickable = true;
     } else if (ItemIMGFileName == MoreChars) {
         panel->Caption.clear();
         panel->Picture = MoreChars;
         panel->FrameEnabled = false;
-        settings.NoItemCaption = QStringLiteral("You need to download more characters to have more matchups");
+        settings.NoItemCaption =
+            QStringLiteral("You need to download more characters to have more matchups");
     } else {
         panel->Picture = ItemIMGFileName;
     }
@@ -90,7 +93,8 @@ void ImgListModel::FillListsWithMatchupsFromRegistry() {
         const QString c = matchups.MatchupCharacterAt(i);
         const QString k = matchups.MatchupContactAt(i);
         if (!KeyInList(c)) {
-            const QString picture = m_deps.State.CharPicsFolder + QLatin1Char('/') + c + QStringLiteral(".gif");
+            const QString picture =
+                m_deps.State.CharPicsFolder + QLatin1Char('/') + c + QStringLiteral(".gif");
             AddItem(m_deps.FileExists(picture) ? picture : QString(), c);
         }
         IgnoreFailure([&] {
@@ -116,7 +120,8 @@ void ImgListModel::ItemImage_Click(int n) {
     Panel& panel = *m_panels[size_t(n)];
     m_deps.State.DownloadCharacterName = panel.Caption;
     IgnoreFailure([&] { m_deps.Forms.ShowForm(QStringLiteral("ImgDownFrm"), true); });
-    const QString picture = m_deps.State.CharPicsFolder + QLatin1Char('/') + panel.Caption + QStringLiteral(".gif");
+    const QString picture =
+        m_deps.State.CharPicsFolder + QLatin1Char('/') + panel.Caption + QStringLiteral(".gif");
     if (m_deps.FileExists(picture)) {
         panel.Picture = picture;
         panel.PictureClickable = false;
@@ -144,7 +149,8 @@ void ImgListModel::ScrollStep() {
         return;
     }
     const int step = int(std::lround(double(PanelHeight) / ScrollSteps));
-    for (const auto& panel : m_panels) panel->Top += m_scrollDirection * step;
+    for (const auto& panel : m_panels)
+        panel->Top += m_scrollDirection * step;
     if (m_view != nullptr) m_view->PanelsMoved();
 }
 

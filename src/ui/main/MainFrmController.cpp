@@ -75,11 +75,13 @@ MainFrmController::MainFrmController(Dependencies dependencies)
                   {kStopItem, QStringLiteral("&Stop Reading Conversation")},
                   {QStringLiteral("SystemMenuExitParlovox"), QStringLiteral("E&xit Parlovox")}};
     m_enabled = {{QStringLiteral("StartConvButt"), false}, {kStopItem, false}};
-    for (const QString& frame : kFrames) m_enabled.insert(frame, false);
-    m_checks = {{QStringLiteral("UpdatesCheck"), 1},         {QStringLiteral("AutoMinimizeCheck"), 0},
-                {QStringLiteral("HideIdleCheck"), 0},        {QStringLiteral("AutoHideBalloonCheck"), 1},
-                {QStringLiteral("PlayReadEmoticonCheck"), 1}, {QStringLiteral("AutoAttachCheck"), 1},
-                {QStringLiteral("AutoCorrectTextCheck"), 1}, {QStringLiteral("IgnoreCharsCheck"), 1}};
+    for (const QString& frame : kFrames)
+        m_enabled.insert(frame, false);
+    m_checks = {
+        {QStringLiteral("UpdatesCheck"), 1},          {QStringLiteral("AutoMinimizeCheck"), 0},
+        {QStringLiteral("HideIdleCheck"), 0},         {QStringLiteral("AutoHideBalloonCheck"), 1},
+        {QStringLiteral("PlayReadEmoticonCheck"), 1}, {QStringLiteral("AutoAttachCheck"), 1},
+        {QStringLiteral("AutoCorrectTextCheck"), 1},  {QStringLiteral("IgnoreCharsCheck"), 1}};
 }
 
 MainFrmController::~MainFrmController() = default;
@@ -129,7 +131,8 @@ void MainFrmController::Form_Load() {
     if (firstPass) {
         step([&] { SetEnabled(QStringLiteral("SystemMenu"), false); });  // pop-up only
         step([&] {
-            SetCaption(QStringLiteral("MainFrm"), QStringLiteral("Parlovox v") + app::ProgramVersion());
+            SetCaption(QStringLiteral("MainFrm"),
+                       QStringLiteral("Parlovox v") + app::ProgramVersion());
         });
         step([&] { m_conversationsList.ChangeFontSize(9); });
     }
@@ -146,7 +149,10 @@ void MainFrmController::Form_Load() {
         });
     }
     step([&] { IgnoreCharTxt_Change(state.Options.IgnoredChars); });
-    step([&] { SetCaption(QStringLiteral("StartConvButt"), QStringLiteral("&Start Reading Selected Conversation")); });
+    step([&] {
+        SetCaption(QStringLiteral("StartConvButt"),
+                   QStringLiteral("&Start Reading Selected Conversation"));
+    });
     step([&] { FillSoundSchemeList(); });
 
     const QString characterFolder = state.WindowsDirectory + QStringLiteral("msagent/chars/");
@@ -175,8 +181,8 @@ void MainFrmController::Form_Load() {
         }
         if (state.Options.AutoUpdate != 0) {
             IgnoreFailure([&] {
-                m_deps.Shell.Start(app::ProgramFile::Updater, m_deps.Site.Url(app::WebPath::Download),
-                                   m_deps.ProgramFolder);
+                m_deps.Shell.Start(app::ProgramFile::Updater,
+                                   m_deps.Site.Url(app::WebPath::Download), m_deps.ProgramFolder);
             });
         }
     } else if (state.Options.AutoMinimize != 0) {
@@ -213,7 +219,9 @@ void MainFrmController::SetMainFrameCaption(const QString& caption) {
     m_deps.View.SetCaption(QStringLiteral("MainFrame"), caption);
 }
 
-void MainFrmController::SetWindowResizeTimer(bool on) { m_windowResizeTimer->SetEnabled(on); }
+void MainFrmController::SetWindowResizeTimer(bool on) {
+    m_windowResizeTimer->SetEnabled(on);
+}
 
 void MainFrmController::DeleteSystemTrayIcon() {
     m_trayIcon = false;
@@ -224,7 +232,9 @@ bool MainFrmController::IsFormLoaded(const QString& name) const {
     return m_deps.Forms.IsFormLoaded(name);
 }
 
-void MainFrmController::UnloadForm(const QString& name) { m_deps.Forms.UnloadForm(name); }
+void MainFrmController::UnloadForm(const QString& name) {
+    m_deps.Forms.UnloadForm(name);
+}
 
 void MainFrmController::StartConvButt_Click() {
     app::ProcessState& state = m_deps.State;
@@ -296,7 +306,8 @@ void MainFrmController::WindowResizeTimer_Timer() {
         return;
     }
     IgnoreFailure([&] {
-        if (window->Top() == state.ReadingWindowTop && window->Left() == state.ReadingWindowLeft) return;
+        if (window->Top() == state.ReadingWindowTop && window->Left() == state.ReadingWindowLeft)
+            return;
         // The remembered place is kept, so once moved the characters follow on every tick.
         m_monitor->ReArrangeLoadedCharacterPositions();
     });
@@ -309,7 +320,9 @@ void MainFrmController::SignInButt_Click() {
     });
 }
 
-void MainFrmController::HelpButt_Click() { OpenPage(app::WebPath::SigninHelp); }
+void MainFrmController::HelpButt_Click() {
+    OpenPage(app::WebPath::SigninHelp);
+}
 
 void MainFrmController::ParlovoxMenuExit_Click() {
     app::ProcessState& state = m_deps.State;
@@ -335,13 +348,25 @@ void MainFrmController::ParlovoxMenuMinimize_Click() {
     SetCaption(kRestoreItem, QStringLiteral("&Restore Parlovox"));
 }
 
-void MainFrmController::Form_QueryUnload() { ParlovoxMenuMinimize_Click(); }
+void MainFrmController::Form_QueryUnload() {
+    ParlovoxMenuMinimize_Click();
+}
 
-void MainFrmController::ParlovoxMenuGetMoreChars_Click() { OpenPage(app::WebPath::Characters); }
-void MainFrmController::ParlovoxMenuGetMoreLangVoice_Click() { OpenPage(app::WebPath::Languages); }
-void MainFrmController::HelpMenuTips_Click() { OpenPage(app::WebPath::Tips); }
-void MainFrmController::HelpMenuHelp_Click() { OpenPage(app::WebPath::HelpIndex); }
-void MainFrmController::HelpMenuTellAFriend_Click() { OpenPage(app::WebPath::TellAFriend); }
+void MainFrmController::ParlovoxMenuGetMoreChars_Click() {
+    OpenPage(app::WebPath::Characters);
+}
+void MainFrmController::ParlovoxMenuGetMoreLangVoice_Click() {
+    OpenPage(app::WebPath::Languages);
+}
+void MainFrmController::HelpMenuTips_Click() {
+    OpenPage(app::WebPath::Tips);
+}
+void MainFrmController::HelpMenuHelp_Click() {
+    OpenPage(app::WebPath::HelpIndex);
+}
+void MainFrmController::HelpMenuTellAFriend_Click() {
+    OpenPage(app::WebPath::TellAFriend);
+}
 
 void MainFrmController::HelpMenuAbout_Click() {
     IgnoreFailure([&] { SetTrayItemEnabled(kRestoreItem, false); });
@@ -375,7 +400,8 @@ void MainFrmController::SystemTrayPic_MouseMessage(int message) {
 }
 
 void MainFrmController::SetFramesEnabled(bool enabled) {
-    for (const QString& frame : kFrames) SetEnabled(frame, enabled);
+    for (const QString& frame : kFrames)
+        SetEnabled(frame, enabled);
 }
 
 void MainFrmController::ReadOptnsButt_Click() {

@@ -114,8 +114,12 @@ public:
     [[nodiscard]] bool WindowHidden() const { return m_windowHidden; }
     [[nodiscard]] bool SignOutVisible() const { return m_signOutVisible; }
     [[nodiscard]] bool StartConvButtEnabled() const { return m_startEnabled; }
-    [[nodiscard]] QString Caption(const QString& control) const { return m_captions.value(control); }
-    [[nodiscard]] bool Enabled(const QString& control) const { return m_enabled.value(control, true); }
+    [[nodiscard]] QString Caption(const QString& control) const {
+        return m_captions.value(control);
+    }
+    [[nodiscard]] bool Enabled(const QString& control) const {
+        return m_enabled.value(control, true);
+    }
     [[nodiscard]] bool WindowResizeTimerOn() const { return m_windowResizeTimer->Enabled(); }
 
     /// The check boxes of the options panel in the order the load procedure sets them.

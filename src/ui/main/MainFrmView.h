@@ -7,7 +7,6 @@
 
 namespace parlovox::ui {
 
-
 /// What the main window's behaviour asks of its widgets. Controls are named as in the window
 /// ("MainFrame", "StartConvButt", "SignOutFrame", "SystemMenuRestoreWindow", "MainFrm" for the
 /// window itself, ...).

@@ -36,10 +36,11 @@ void Bold(QWidget* widget) {
 }
 
 void Background(QWidget* widget, const QColor& colour) {
-    widget->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid %2; "
-                                         "border-radius: 3px; padding: 2px; } "
-                                         "QPushButton:disabled { color: #808080; }")
-                              .arg(colour.name(), colour.darker(150).name()));
+    widget->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: %1; border: 1px solid %2; "
+                       "border-radius: 3px; padding: 2px; } "
+                       "QPushButton:disabled { color: #808080; }")
+            .arg(colour.name(), colour.darker(150).name()));
 }
 
 }  // namespace
@@ -53,7 +54,8 @@ MainFrmWindow::MainFrmWindow() {
     setFont(small);
     // A fixed single border with a minimise button and no maximise button.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("MainFrmClient"));
     setCentralWidget(central);
@@ -66,7 +68,9 @@ MainFrmWindow::MainFrmWindow() {
 
 MainFrmWindow::~MainFrmWindow() = default;
 
-int MainFrmWindow::Px(int twips) const { return Twips(this, twips); }
+int MainFrmWindow::Px(int twips) const {
+    return Twips(this, twips);
+}
 
 QAction* MainFrmWindow::MenuItem(QMenu* menu, const char* name, const QString& caption) {
     QAction* action = menu->addAction(Icons::MenuPicture(QString::fromLatin1(name)), caption);
@@ -82,7 +86,8 @@ void MainFrmWindow::BuildMenus() {
     MenuItem(parlovox, "ParlovoxMenuMinimize", QStringLiteral("&Minimize to System Tray"));
     parlovox->addSeparator();
     MenuItem(parlovox, "ParlovoxMenuGetMoreChars", QStringLiteral("&Get More Characters"));
-    MenuItem(parlovox, "ParlovoxMenuGetMoreLangVoice", QStringLiteral("Get More &Languages && Voices"));
+    MenuItem(parlovox, "ParlovoxMenuGetMoreLangVoice",
+             QStringLiteral("Get More &Languages && Voices"));
     parlovox->addSeparator();
     MenuItem(parlovox, "ParlovoxMenuExit", QStringLiteral("E&xit Parlovox"));
 
@@ -101,7 +106,8 @@ void MainFrmWindow::BuildMenus() {
     m_controls.insert(QStringLiteral("SystemMenu"), m_systemMenu);
     MenuItem(m_systemMenu, "SystemMenuRestoreWindow", QStringLiteral("&Minimize Parlovox"));
     m_systemMenu->addSeparator();
-    MenuItem(m_systemMenu, "SystemMenuStopReadingConver", QStringLiteral("&Stop Reading Conversation"))
+    MenuItem(m_systemMenu, "SystemMenuStopReadingConver",
+             QStringLiteral("&Stop Reading Conversation"))
         ->setEnabled(false);
     m_systemMenu->addSeparator();
     MenuItem(m_systemMenu, "SystemMenuExitParlovox", QStringLiteral("E&xit Parlovox"));
@@ -125,7 +131,8 @@ void MainFrmWindow::BuildConversationPanel() {
     auto* options = new QPushButton(QStringLiteral("Show &Options ->"), m_mainFrame);
     options->setObjectName(QStringLiteral("ReadOptnsButt"));
     options->setToolTip(QStringLiteral("Show/hide options"));
-    options->setGeometry(Px(kFrameWidth - 120 - 1815), Px(kFrameHeight - 120 - 375), Px(1815), Px(375));
+    options->setGeometry(Px(kFrameWidth - 120 - 1815), Px(kFrameHeight - 120 - 375), Px(1815),
+                         Px(375));
     Bold(options);
     m_controls.insert(options->objectName(), options);
 }
@@ -138,9 +145,10 @@ void MainFrmWindow::BuildSignOutPanel() {
     m_signOutFrame->setAutoFillBackground(true);
     m_controls.insert(QStringLiteral("SignOutFrame"), m_signOutFrame);
 
-    auto* label = new QLabel(QStringLiteral("You are not currently signed in to your MSN/Windows Messenger. "
-                                            "Please sign in first"),
-                             m_signOutFrame);
+    auto* label =
+        new QLabel(QStringLiteral("You are not currently signed in to your MSN/Windows Messenger. "
+                                  "Please sign in first"),
+                   m_signOutFrame);
     label->setObjectName(QStringLiteral("SignOutLbl"));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
@@ -200,7 +208,8 @@ void MainFrmWindow::BuildOptionsPanel() {
           QStringLiteral("Automatically hide the characters' balloon after reading"), 1)
         ->setChecked(true);
     Check(chars, "AutoAttachCheck", QStringLiteral("Auto Attach to Con&versation Window"),
-          QStringLiteral("Automatically attaches all characters to the sides of the chat window"), 2)
+          QStringLiteral("Automatically attaches all characters to the sides of the chat window"),
+          2)
         ->setChecked(true);
     auto* matchup = new QPushButton(QStringLiteral("Chara&cter Matchup..."), chars);
     matchup->setObjectName(QStringLiteral("CharMatchupButt"));
@@ -222,7 +231,8 @@ void MainFrmWindow::BuildOptionsPanel() {
     m_controls.insert(ignore->objectName(), ignore);
 
     QGroupBox* emot = frame("EmotReadingFrame", QStringLiteral("Emoticon Read&ing"), 3960, 975);
-    Check(emot, "PlayReadEmoticonCheck", QStringLiteral("Enable Emotico&n Reading/Playing (Recommended)"),
+    Check(emot, "PlayReadEmoticonCheck",
+          QStringLiteral("Enable Emotico&n Reading/Playing (Recommended)"),
           QStringLiteral("Enable reading of emoticons when used in conversation - recommended"), 0)
         ->setChecked(true);
     auto* schemeLabel = new QLabel(QStringLiteral("Sound Scheme:"), emot);
@@ -250,8 +260,8 @@ void MainFrmWindow::Attach(MainFrmController& controller) {
 void MainFrmWindow::Wire() {
     MainFrmController& c = *m_controller;
     const auto button = [this](const char* name, auto handler) {
-        connect(qobject_cast<QPushButton*>(m_controls.value(QString::fromLatin1(name))), &QPushButton::clicked,
-                this, handler);
+        connect(qobject_cast<QPushButton*>(m_controls.value(QString::fromLatin1(name))),
+                &QPushButton::clicked, this, handler);
     };
     button("StartConvButt", [&c] { c.StartConvButt_Click(); });
     button("ReadOptnsButt", [&c] { c.ReadOptnsButt_Click(); });
@@ -260,8 +270,8 @@ void MainFrmWindow::Wire() {
     button("CharMatchupButt", [&c] { c.CharMatchupButt_Click(); });
 
     const auto item = [this](const char* name, auto handler) {
-        connect(qobject_cast<QAction*>(m_controls.value(QString::fromLatin1(name))), &QAction::triggered, this,
-                handler);
+        connect(qobject_cast<QAction*>(m_controls.value(QString::fromLatin1(name))),
+                &QAction::triggered, this, handler);
     };
     item("ParlovoxMenuMinimize", [&c] { c.ParlovoxMenuMinimize_Click(); });
     item("ParlovoxMenuGetMoreChars", [&c] { c.ParlovoxMenuGetMoreChars_Click(); });
@@ -279,14 +289,14 @@ void MainFrmWindow::Wire() {
     // the controls come back through the view with signals blocked.
     for (const QString& name : MainFrmController::OptionChecks) {
         auto* box = qobject_cast<QCheckBox*>(m_controls.value(name));
-        connect(box, &QCheckBox::clicked, this, [&c, name, box] {
-            c.SetCheck(name, box->checkState() == Qt::Checked ? 1 : 0);
-        });
+        connect(box, &QCheckBox::clicked, this,
+                [&c, name, box] { c.SetCheck(name, box->checkState() == Qt::Checked ? 1 : 0); });
     }
-    connect(qobject_cast<QLineEdit*>(m_controls.value(QStringLiteral("IgnoreCharTxt"))), &QLineEdit::textEdited,
-            this, [&c](const QString& text) { c.IgnoreCharTxt_Change(text); });
-    connect(qobject_cast<QComboBox*>(m_controls.value(QStringLiteral("SoundSchemeList"))), &QComboBox::activated,
-            this, [&c](int index) { c.SoundSchemeList_Click(index); });
+    connect(qobject_cast<QLineEdit*>(m_controls.value(QStringLiteral("IgnoreCharTxt"))),
+            &QLineEdit::textEdited, this,
+            [&c](const QString& text) { c.IgnoreCharTxt_Change(text); });
+    connect(qobject_cast<QComboBox*>(m_controls.value(QStringLiteral("SoundSchemeList"))),
+            &QComboBox::activated, this, [&c](int index) { c.SoundSchemeList_Click(index); });
 }
 
 bool MainFrmWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -339,14 +349,17 @@ void MainFrmWindow::SetVisible(const QString& control, bool visible) {
         }
         return;
     }
-    if (auto* widget = qobject_cast<QWidget*>(m_controls.value(control))) widget->setVisible(visible);
+    if (auto* widget = qobject_cast<QWidget*>(m_controls.value(control)))
+        widget->setVisible(visible);
 }
 
 void MainFrmWindow::SetCheck(const QString& control, int value) {
     if (auto* box = qobject_cast<QCheckBox*>(m_controls.value(control))) {
         const QSignalBlocker block(box);
         box->setTristate(value == 2);
-        box->setCheckState(value == 2 ? Qt::PartiallyChecked : value == 1 ? Qt::Checked : Qt::Unchecked);
+        box->setCheckState(value == 2   ? Qt::PartiallyChecked
+                           : value == 1 ? Qt::Checked
+                                        : Qt::Unchecked);
     }
 }
 
@@ -360,8 +373,7 @@ void MainFrmWindow::SetText(const QString& control, const QString& text) {
 void MainFrmWindow::SetSchemeList(const QStringList& names, int selected) {
     auto* list = qobject_cast<QComboBox*>(m_controls.value(QStringLiteral("SoundSchemeList")));
     const QSignalBlocker block(list);
-    if (list->count() != names.size() ||
-        [&] {
+    if (list->count() != names.size() || [&] {
             for (int i = 0; i < list->count(); ++i) {
                 if (list->itemText(i) != names.at(i)) return true;
             }
@@ -390,11 +402,12 @@ void MainFrmWindow::SetTrayIcon(bool present) {
         m_tray = new QSystemTrayIcon(Icons::Program(), this);
         m_tray->setToolTip(QStringLiteral("Double click here to restore Parlovox's window"));
         m_tray->setContextMenu(m_systemMenu);
-        connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-            if (reason == QSystemTrayIcon::DoubleClick && m_controller != nullptr) {
-                m_controller->SystemTrayPic_MouseMessage(515);
-            }
-        });
+        connect(m_tray, &QSystemTrayIcon::activated, this,
+                [this](QSystemTrayIcon::ActivationReason reason) {
+                    if (reason == QSystemTrayIcon::DoubleClick && m_controller != nullptr) {
+                        m_controller->SystemTrayPic_MouseMessage(515);
+                    }
+                });
         m_tray->show();
     } else if (!present && m_tray != nullptr) {
         m_tray->hide();  // gone from the notification area at once

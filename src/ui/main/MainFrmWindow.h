@@ -62,7 +62,8 @@ private:
     void BuildOptionsPanel();
     void Wire();
     QAction* MenuItem(QMenu* menu, const char* name, const QString& caption);
-    QCheckBox* Check(QGroupBox* frame, const char* name, const QString& caption, const QString& tip, int row);
+    QCheckBox* Check(QGroupBox* frame, const char* name, const QString& caption, const QString& tip,
+                     int row);
     void SetHeight();
 
     MainFrmController* m_controller = nullptr;

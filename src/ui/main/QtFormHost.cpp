@@ -5,7 +5,8 @@
 namespace parlovox::ui {
 
 QtFormHost::~QtFormHost() {
-    for (const QPointer<QWidget>& form : std::as_const(m_loaded)) delete form.data();
+    for (const QPointer<QWidget>& form : std::as_const(m_loaded))
+        delete form.data();
 }
 
 void QtFormHost::ShowForm(const QString& name, bool modal) {
@@ -41,13 +42,16 @@ void QtFormHost::UnloadForm(const QString& name) {
     if (form.isNull()) return;
     // Unloading does not ask the window: its own close rules are for the user.
     form->hide();
-    if (auto* dialog = qobject_cast<QDialog*>(form.data()); dialog != nullptr && dialog->isModal()) {
+    if (auto* dialog = qobject_cast<QDialog*>(form.data());
+        dialog != nullptr && dialog->isModal()) {
         dialog->reject();  // ends a modal run; a hidden window takes it as being unloaded
     }
     form->deleteLater();
 }
 
-bool QtFormHost::IsFormLoaded(const QString& name) const { return !m_loaded.value(name).isNull(); }
+bool QtFormHost::IsFormLoaded(const QString& name) const {
+    return !m_loaded.value(name).isNull();
+}
 
 void QtFormHost::MoveForm(const QString& name, int left, int top) {
     if (const QPointer<QWidget> form = m_loaded.value(name); !form.isNull()) {

@@ -23,7 +23,9 @@ public:
     QtFormHost(const QtFormHost&) = delete;
     QtFormHost& operator=(const QtFormHost&) = delete;
 
-    void Register(const QString& name, Factory factory) { m_factories.insert(name, std::move(factory)); }
+    void Register(const QString& name, Factory factory) {
+        m_factories.insert(name, std::move(factory));
+    }
 
     void ShowForm(const QString& name, bool modal) override;
     void UnloadForm(const QString& name) override;

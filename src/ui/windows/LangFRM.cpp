@@ -10,8 +10,8 @@
 namespace parlovox::ui {
 namespace {
 
-QPushButton* Button(const QString& name, const QString& caption, const QString& tip, const QColor& back,
-                    const QRect& place, QWidget* parent) {
+QPushButton* Button(const QString& name, const QString& caption, const QString& tip,
+                    const QColor& back, const QRect& place, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
     button->setToolTip(tip);
@@ -24,7 +24,8 @@ QPushButton* Button(const QString& name, const QString& caption, const QString& 
 }  // namespace
 
 LangFRM::LangFRM(LangFRMController::Dependencies dependencies, QWidget* owner)
-    : GuardedDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint),
+    : GuardedDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
+                               Qt::MSWindowsFixedSizeDialogHint),
       m_controller([this, deps = std::move(dependencies)]() mutable {
           deps.Close = ClosingThrough(std::move(deps.Close));
           return deps;
@@ -42,12 +43,13 @@ LangFRM::LangFRM(LangFRMController::Dependencies dependencies, QWidget* owner)
     m_list->setGeometry(8, 16, 193, 121);
 
     QPushButton* close = Button(QStringLiteral("CloseButt"), QStringLiteral("&Close"),
-                                QStringLiteral("Close the window and discard any changes"), QColor(211, 197, 254),
-                                QRect(8, 144, 73, 25), frame);
+                                QStringLiteral("Close the window and discard any changes"),
+                                QColor(211, 197, 254), QRect(8, 144, 73, 25), frame);
     connect(close, &QPushButton::clicked, this, [this] { m_controller.CloseButt_Click(); });
-    QPushButton* change = Button(QStringLiteral("ChangeButt"), QStringLiteral("&Change"),
-                                 QStringLiteral("Changes the character's language to the selected one"),
-                                 QColor(254, 196, 192), QRect(128, 144, 73, 25), frame);
+    QPushButton* change =
+        Button(QStringLiteral("ChangeButt"), QStringLiteral("&Change"),
+               QStringLiteral("Changes the character's language to the selected one"),
+               QColor(254, 196, 192), QRect(128, 144, 73, 25), frame);
     QFont bold = change->font();
     bold.setBold(true);
     change->setFont(bold);
@@ -72,7 +74,8 @@ void LangFRM::showEvent(QShowEvent* event) {
 }
 
 void LangFRM::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
+        event->key() == Qt::Key_Enter) {
         m_controller.KeyEnterOrEscape();
         return;
     }

@@ -24,7 +24,8 @@ void LangFRMController::Form_Load() {
         m_languageList.AddItem(QString(), QString::fromLatin1(language.Display),
                                QLatin1Char('%') + QString::number(language.Id));
     }
-    m_languageList.SelectKey(QLatin1Char('%') + QString::number(m_deps.State.ChosenLanguageId), true);
+    m_languageList.SelectKey(QLatin1Char('%') + QString::number(m_deps.State.ChosenLanguageId),
+                             true);
 }
 
 void LangFRMController::ChangeButt_Click() {

@@ -12,7 +12,8 @@
 namespace parlovox::ui {
 
 MatchupFrm::MatchupFrm(MatchupFrmController::Dependencies dependencies, QWidget* owner)
-    : GuardedDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint),
+    : GuardedDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
+                               Qt::MSWindowsFixedSizeDialogHint),
       m_controller([this, deps = std::move(dependencies)]() mutable {
           deps.Close = ClosingThrough(std::move(deps.Close));
           return deps;
@@ -29,9 +30,10 @@ MatchupFrm::MatchupFrm(MatchupFrmController::Dependencies dependencies, QWidget*
     auto* frame2 = new QGroupBox(this);
     frame2->setObjectName(QStringLiteral("Frame2"));
     frame2->setGeometry(px(5760), px(120), px(3615), px(5415));
-    auto* help = new QLabel(QStringLiteral("Drag and drop contact names from the list below to the characters on "
-                                           "the left side of the window"),
-                            frame2);
+    auto* help = new QLabel(
+        QStringLiteral("Drag and drop contact names from the list below to the characters on "
+                       "the left side of the window"),
+        frame2);
     help->setObjectName(QStringLiteral("HelpLbl"));
     help->setTextFormat(Qt::PlainText);
     help->setWordWrap(true);

@@ -22,7 +22,8 @@ MatchupFrmController::MatchupFrmController(Dependencies dependencies)
     : m_deps(std::move(dependencies)),
       m_contactList(ContactListSettings(), this),
       m_matchUpList({m_deps.Matchups, m_deps.State, m_deps.Forms, m_deps.Clock,
-                     [this](const QString& key) { m_contactList.RemoveItem(key); }, m_deps.FileExists}) {}
+                     [this](const QString& key) { m_contactList.RemoveItem(key); },
+                     m_deps.FileExists}) {}
 
 MatchupFrmController::~MatchupFrmController() = default;
 
@@ -32,12 +33,14 @@ void MatchupFrmController::Form_Load() {
         for (int i = 0; i < contacts->Count(); ++i) {
             const QString key = contacts->Item(i)->SigninName();
             if (m_deps.Matchups.HasMatchup(key)) continue;
-            m_contactList.AddItem(QString(), app::StripParentheses(key), key, m_contactList.GetItemCount() == 0);
+            m_contactList.AddItem(QString(), app::StripParentheses(key), key,
+                                  m_contactList.GetItemCount() == 0);
         }
     });
     for (const QString& file : m_deps.CharacterFiles()) {
         const QString name = file.left(file.size() - 4);
-        const QString picture = m_deps.State.CharPicsFolder + QLatin1Char('/') + name + QStringLiteral(".gif");
+        const QString picture =
+            m_deps.State.CharPicsFolder + QLatin1Char('/') + name + QStringLiteral(".gif");
         m_matchUpList.AddItem(m_deps.FileExists(picture) ? picture : QString(), name);
     }
     m_matchUpList.FillListsWithMatchupsFromRegistry();
@@ -59,7 +62,9 @@ void MatchupFrmController::ContactList_Drop(const QString& contactKey) {
     m_deps.Matchups.BreakMatchup(contactKey);
 }
 
-void MatchupFrmController::DoneButt_Click() { m_deps.Close(); }
+void MatchupFrmController::DoneButt_Click() {
+    m_deps.Close();
+}
 
 void MatchupFrmController::HelpButt_Click() {
     IgnoreFailure([&] { m_deps.Shell.Open(m_deps.Site.Url(app::WebPath::MatchupHelp)); });

@@ -20,7 +20,8 @@ public:
     void OnSelect() override { events << u"select"_s; }
     void Click() override { events << u"click"_s; }
     void DblClick() override { events << u"dblclick"_s; }
-    void DragDropAlert(const std::shared_ptr<CItem>& data, qint32&, qint16, qint16, float, float) override {
+    void DragDropAlert(const std::shared_ptr<CItem>& data, qint32&, qint16, qint16, float,
+                       float) override {
         events << u"drop"_s;
         dropped = data->Text;
     }
@@ -67,7 +68,8 @@ TEST_F(CoolListBoxTest, PaintsTheSelectedRowInTheHighlightColours) {
     const QImage image = list.Canvas().toImage();
     EXPECT_EQ(image.pixelColor(190 - 20, 20 + 10), highlight) << "row 2, right of its texts";
     EXPECT_NE(image.pixelColor(190 - 20, 10), highlight) << "row 1 is not selected";
-    EXPECT_TRUE(HasColour(QRect(0, 20, 120, 20), list.palette().color(QPalette::Active, QPalette::HighlightedText)));
+    EXPECT_TRUE(HasColour(QRect(0, 20, 120, 20),
+                          list.palette().color(QPalette::Active, QPalette::HighlightedText)));
 }
 
 TEST_F(CoolListBoxTest, DrawsEntriesGreyWhileDisabled) {

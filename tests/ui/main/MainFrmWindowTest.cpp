@@ -50,15 +50,25 @@ protected:
         messenger.Status = platform::StatusOnline;
         messenger.SigninName = u"me@x"_s;
         messenger.FriendlyName = u"<b>Me</b> :)"_s;
-        program = std::make_unique<Program>(ProgramAdapters{
-            *store, messenger, *agent, shell, clock, lock, window, forms,
-            {folder.Path(u"program"_s), QString(), folder.Path(u"agent"_s)},
-            app::SiteAddress{u"localhost"_s, 80}, u"help@localhost"_s, {}});
+        program = std::make_unique<Program>(
+            ProgramAdapters{*store,
+                            messenger,
+                            *agent,
+                            shell,
+                            clock,
+                            lock,
+                            window,
+                            forms,
+                            {folder.Path(u"program"_s), QString(), folder.Path(u"agent"_s)},
+                            app::SiteAddress{u"localhost"_s, 80},
+                            u"help@localhost"_s,
+                            {}});
         window.Attach(program->MainFrm());
         program->Start();
-        messenger.OpenWindow(100, {{u"ann@x"_s, u"Ann"_s}, {u"bob@x"_s, u"<i>Bob</i>"_s}}, QString(), {},
+        messenger.OpenWindow(100, {{u"ann@x"_s, u"Ann"_s}, {u"bob@x"_s, u"<i>Bob</i>"_s}},
+                             QString(), {}, platform::SimMessenger::DefaultChildren());
+        messenger.OpenWindow(200, {{u"cy@x"_s, u"Cy"_s}}, QString(), {},
                              platform::SimMessenger::DefaultChildren());
-        messenger.OpenWindow(200, {{u"cy@x"_s, u"Cy"_s}}, QString(), {}, platform::SimMessenger::DefaultChildren());
     }
 
     template <typename T>
@@ -79,7 +89,8 @@ TEST_F(MainFrmWindowTest, ShowsTheConversationPanelWithPlainTextNames) {
     EXPECT_FALSE(Find<QWidget>("SignOutFrame")->isVisible());
     EXPECT_EQ(Find<QGroupBox>("MainFrame")->title(), u"<b>Me</b> - Online (0 Unread)"_s);
     EXPECT_TRUE(Find<QPushButton>("StartConvButt")->isEnabled());
-    EXPECT_EQ(Find<QPushButton>("StartConvButt")->text(), u"&Start Reading Selected Conversation"_s);
+    EXPECT_EQ(Find<QPushButton>("StartConvButt")->text(),
+              u"&Start Reading Selected Conversation"_s);
     EXPECT_EQ(window.ConversationsList()->Model().GetItemCount(), 2);
     EXPECT_EQ(window.ConversationsList()->Model().Item(1)->Text, u"Ann, <i>Bob</i>"_s);
     EXPECT_FALSE(Find<QGroupBox>("ParlovoxFrame")->isEnabled());

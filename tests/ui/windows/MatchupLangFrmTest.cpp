@@ -45,7 +45,8 @@ TEST(LangFRM, OpensOnTheCharactersLanguageAndEscAppliesTheSelection) {
     state.ChosenLanguageId = 1033;
     platform::RecordingShell shell;
     int closed = 0;
-    LangFRM window({state, shell, app::SiteAddress{u"localhost"_s, 80}, [&closed] { ++closed; }}, nullptr);
+    LangFRM window({state, shell, app::SiteAddress{u"localhost"_s, 80}, [&closed] { ++closed; }},
+                   nullptr);
     window.show();
     controls::CoolListModel& list = window.Controller().LanguageList();
     EXPECT_EQ(list.GetItemCount(), 31);
@@ -94,16 +95,16 @@ protected:
         state.AccountKey = u"Software\\Parlovox\\me@x"_s;
         state.CharPicsFolder = folder.Path(u"CharPics"_s);
         QDir().mkpath(state.CharPicsFolder);
-        messenger.Contacts = {{u"ann@x"_s, u"Ann"_s}, {u"bob (work)@x"_s, u"Bob"_s}, {u"cy@x"_s, u"Cy"_s}};
+        messenger.Contacts = {
+            {u"ann@x"_s, u"Ann"_s}, {u"bob (work)@x"_s, u"Bob"_s}, {u"cy@x"_s, u"Cy"_s}};
     }
     std::unique_ptr<MatchupFrm> Open() {
         matchups.LoadMatchupsFromRegistry();
         return std::make_unique<MatchupFrm>(
-            MatchupFrmController::Dependencies{matchups, state, forms, clock, shell,
-                                               app::SiteAddress{u"localhost"_s, 80},
-                                               [this] { return messenger.MyContacts(); },
-                                               [this] { return characterFiles; }, app::FileExists,
-                                               [this] { ++closed; }},
+            MatchupFrmController::Dependencies{
+                matchups, state, forms, clock, shell, app::SiteAddress{u"localhost"_s, 80},
+                [this] { return messenger.MyContacts(); }, [this] { return characterFiles; },
+                app::FileExists, [this] { ++closed; }},
             nullptr);
     }
 };
@@ -115,7 +116,8 @@ TEST_F(MatchupFrmTest, ShowsUnmatchedContactsAndOnePanelPerCharacter) {
     window->show();
     controls::CoolListModel& contacts = window->Controller().ContactList();
     EXPECT_EQ(contacts.GetItemCount(), 2);
-    EXPECT_EQ(contacts.Item(2)->Text, u"bob @x"_s) << "parenthesised parts are left out of the text";
+    EXPECT_EQ(contacts.Item(2)->Text, u"bob @x"_s)
+        << "parenthesised parts are left out of the text";
     EXPECT_EQ(contacts.Item(2)->Key, u"bob (work)@x"_s);
     const controls::ImgListModel& column = window->Controller().MatchUpList();
     ASSERT_EQ(column.GetListCount(), 4) << "three files and the matched character without a file";
@@ -180,7 +182,8 @@ TEST_F(MatchupFrmTest, ScrollsOnePanelInThirteenTimerSteps) {
     EXPECT_FALSE(down->isEnabled());
 
     // Ten drag-over notifications on the up button scroll back.
-    for (int i = 0; i < 10; ++i) column.ScrollButt_DragOver(0);
+    for (int i = 0; i < 10; ++i)
+        column.ScrollButt_DragOver(0);
     clock.Advance(15 * 20);
     EXPECT_EQ(column.TopPanel(), 1);
     EXPECT_EQ(column.Panels()[0]->Top, 0);

@@ -131,7 +131,9 @@ void RecordingAgent::RequireInstalled() const {
     if (!m_setup.Installed) throw PlatformError("no agent is installed");
 }
 
-void RecordingAgent::Connect() { RequireInstalled(); }
+void RecordingAgent::Connect() {
+    RequireInstalled();
+}
 
 AgentRequest RecordingAgent::Load(const QString& characterId, const QString& filePath) {
     const AgentRequest request = Record(MakeOp(QStringLiteral("Load"), characterId, filePath));
@@ -142,8 +144,9 @@ AgentRequest RecordingAgent::Load(const QString& characterId, const QString& fil
     const QFileInfo file(filePath);
     const bool inFolder =
         file.absolutePath() == QFileInfo(m_setup.CharacterFolder).absoluteFilePath();
-    const auto known = std::find_if(m_setup.Files.cbegin(), m_setup.Files.cend(),
-                                    [&](const CharacterFile& f) { return f.File == file.fileName(); });
+    const auto known =
+        std::find_if(m_setup.Files.cbegin(), m_setup.Files.cend(),
+                     [&](const CharacterFile& f) { return f.File == file.fileName(); });
     if (!inFolder || known == m_setup.Files.cend() || !file.isFile()) {
         throw PlatformError("the character file cannot be loaded");
     }
@@ -166,7 +169,8 @@ void RecordingAgent::Unload(const QString& characterId) {
     if (found == m_chars.end()) throw PlatformError("no character is loaded under this id");
     (*found)->Unloaded();
     m_chars.erase(found);
-    m_order.removeIf([&](const QString& id) { return id.compare(characterId, Qt::CaseInsensitive) == 0; });
+    m_order.removeIf(
+        [&](const QString& id) { return id.compare(characterId, Qt::CaseInsensitive) == 0; });
 }
 
 bool RecordingAgent::AudioOutputEnabled() const {
@@ -181,6 +185,8 @@ void RecordingAgent::ShowPropertySheet(const QString& page) {
     m_propertySheetVisible = true;
 }
 
-QStringList RecordingAgent::LoadedIds() const { return m_order; }
+QStringList RecordingAgent::LoadedIds() const {
+    return m_order;
+}
 
 }  // namespace parlovox::platform

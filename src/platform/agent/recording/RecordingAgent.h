@@ -13,14 +13,14 @@ namespace parlovox::platform {
 
 /// One operation the program asked of the agent.
 struct AgentOperation {
-    QString Op;  ///< "Load", "Commands.Add", "LanguageID", "Balloon.Style", "MoveTo", "Play",
-                 ///< "Speak", "Show", "Hide", "Stop", "Unload", "PropertySheet"
-    QString Id;  ///< the character id; empty for PropertySheet
-    QString Text;     ///< Load: file path; Commands.Add: name; Play: animation; Speak: text;
-                      ///< PropertySheet: page
-    QString Extra;    ///< Commands.Add: caption; Speak: sound path
-    qint32 A = 0;     ///< MoveTo x; LanguageID and Balloon.Style value; Commands.Add enabled
-    qint32 B = 0;     ///< MoveTo y
+    QString Op;     ///< "Load", "Commands.Add", "LanguageID", "Balloon.Style", "MoveTo", "Play",
+                    ///< "Speak", "Show", "Hide", "Stop", "Unload", "PropertySheet"
+    QString Id;     ///< the character id; empty for PropertySheet
+    QString Text;   ///< Load: file path; Commands.Add: name; Play: animation; Speak: text;
+                    ///< PropertySheet: page
+    QString Extra;  ///< Commands.Add: caption; Speak: sound path
+    qint32 A = 0;   ///< MoveTo x; LanguageID and Balloon.Style value; Commands.Add enabled
+    qint32 B = 0;   ///< MoveTo y
 };
 
 /// An agent that performs nothing on screen: it keeps each character's state (visible,

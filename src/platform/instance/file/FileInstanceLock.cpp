@@ -18,7 +18,8 @@ FileInstanceLock::~FileInstanceLock() {
 bool FileInstanceLock::AnotherCopyRunning() {
     if (m_fd >= 0) return false;  // this copy holds it already
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int fd =
+        ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return false;  // no lock can be had: better to run than to refuse
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);

@@ -17,7 +17,8 @@ private:
 class SimMessenger::ContactList final : public MessengerContacts {
 public:
     explicit ContactList(const QList<SimContactInfo>& contacts) {
-        for (const SimContactInfo& info : contacts) m_items.append(std::make_shared<Contact>(info));
+        for (const SimContactInfo& info : contacts)
+            m_items.append(std::make_shared<Contact>(info));
     }
     int Count() const override { return int(m_items.size()); }
     std::shared_ptr<MessengerContact> Item(int index) const override {
@@ -200,7 +201,9 @@ void SimMessenger::AppendHistory(qint32 hwnd, const QString& text) {
     WindowAt(hwnd)->History_ += text;
 }
 
-void SimMessenger::SetHistory(qint32 hwnd, const QString& text) { WindowAt(hwnd)->History_ = text; }
+void SimMessenger::SetHistory(qint32 hwnd, const QString& text) {
+    WindowAt(hwnd)->History_ = text;
+}
 
 void SimMessenger::MoveWindow(qint32 hwnd, std::optional<qint32> left, std::optional<qint32> top,
                               std::optional<qint32> width, std::optional<qint32> height) {

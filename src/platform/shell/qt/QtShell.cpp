@@ -14,11 +14,10 @@
 namespace parlovox::platform {
 
 int QtShell::MsgBox(const QString& title, const QString& text, MsgIcon icon, MsgButtons buttons) {
-    QMessageBox box(icon == MsgIcon::Critical ? QMessageBox::Critical : QMessageBox::Information,
-                    title, text,
-                    buttons == MsgButtons::YesNo ? QMessageBox::Yes | QMessageBox::No
-                                                 : QMessageBox::Ok,
-                    m_owner ? m_owner() : nullptr);
+    QMessageBox box(
+        icon == MsgIcon::Critical ? QMessageBox::Critical : QMessageBox::Information, title, text,
+        buttons == MsgButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+        m_owner ? m_owner() : nullptr);
     box.setTextFormat(Qt::PlainText);  // texts may hold names that contacts chose
     switch (box.exec()) {
         case QMessageBox::Yes:

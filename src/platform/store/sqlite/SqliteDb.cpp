@@ -12,9 +12,13 @@ namespace {
 
 }  // namespace
 
-bool SqliteError::IsDamage() const { return m_code == SQLITE_NOTADB || m_code == SQLITE_CORRUPT; }
+bool SqliteError::IsDamage() const {
+    return m_code == SQLITE_NOTADB || m_code == SQLITE_CORRUPT;
+}
 
-void Statement::Finalizer::operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+void Statement::Finalizer::operator()(sqlite3_stmt* stmt) const {
+    sqlite3_finalize(stmt);
+}
 
 Statement::Statement(sqlite3* db, const char* sql) : m_db(db) {
     sqlite3_stmt* raw = nullptr;
@@ -76,14 +80,19 @@ QByteArray Statement::Bytes(int column) const {
     return QByteArray(static_cast<const char*>(data), size);
 }
 
-qint64 Statement::Number(int column) const { return sqlite3_column_int64(m_stmt.get(), column); }
+qint64 Statement::Number(int column) const {
+    return sqlite3_column_int64(m_stmt.get(), column);
+}
 
-void Database::Closer::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+void Database::Closer::operator()(sqlite3* db) const {
+    sqlite3_close_v2(db);
+}
 
 Database::Database(const QString& path, bool writable) {
     sqlite3* raw = nullptr;
-    const int flags = (writable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY) |
-                      SQLITE_OPEN_NOMUTEX;
+    const int flags =
+        (writable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY) |
+        SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, flags, nullptr);
     m_db.reset(raw);
     if (rc != SQLITE_OK) Fail(raw, rc, "open");
@@ -101,11 +110,17 @@ void Database::Exec(const char* sql) {
     }
 }
 
-qint64 Database::LastInsertRowId() const { return sqlite3_last_insert_rowid(m_db.get()); }
+qint64 Database::LastInsertRowId() const {
+    return sqlite3_last_insert_rowid(m_db.get());
+}
 
-bool Database::ReadOnly() const { return sqlite3_db_readonly(m_db.get(), "main") == 1; }
+bool Database::ReadOnly() const {
+    return sqlite3_db_readonly(m_db.get(), "main") == 1;
+}
 
-Transaction::Transaction(Database& db) : m_db(db) { m_db.Exec("BEGIN IMMEDIATE"); }
+Transaction::Transaction(Database& db) : m_db(db) {
+    m_db.Exec("BEGIN IMMEDIATE");
+}
 
 Transaction::~Transaction() {
     if (!m_done) {

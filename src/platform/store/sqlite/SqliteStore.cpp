@@ -87,7 +87,8 @@ size_t qHash(const SqliteStore::NoCaseName& name, size_t seed) noexcept {
         if (c < 0x80) {
             if (c >= U'A' && c <= U'Z') c += 32;
         } else {
-            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+                text.at(i + 1).isLowSurrogate()) {
                 c = QChar::surrogateToUcs4(char16_t(c), text.at(++i).unicode());
             }
             c = QChar::toCaseFolded(c);
@@ -219,12 +220,14 @@ QList<StoredEntry> SqliteStore::Values(const QString& keyPath) const {
     if (key == m_keys.cend()) return {};
     std::vector<const ValueRecord*> records;
     records.reserve(size_t(key->Values.size()));
-    for (const ValueRecord& record : key->Values) records.push_back(&record);
+    for (const ValueRecord& record : key->Values)
+        records.push_back(&record);
     std::sort(records.begin(), records.end(),
               [](const ValueRecord* a, const ValueRecord* b) { return a->Seq < b->Seq; });
     QList<StoredEntry> result;
     result.reserve(qsizetype(records.size()));
-    for (const ValueRecord* record : records) result.append({record->Name, record->Value});
+    for (const ValueRecord* record : records)
+        result.append({record->Name, record->Value});
     return result;
 }
 
@@ -249,8 +252,10 @@ void SqliteStore::Write(const QString& keyPath, const QString& name, const Store
     qint64 seq = 0;
     {
         Transaction transaction(*m_db);
-        Statement addKey = m_db->Prepare("INSERT OR IGNORE INTO store_keys(fold, path) VALUES(?, ?)");
-        for (const QString& key : keys) addKey.Bind(1, Fold(key)).Bind(2, key).Run();
+        Statement addKey =
+            m_db->Prepare("INSERT OR IGNORE INTO store_keys(fold, path) VALUES(?, ?)");
+        for (const QString& key : keys)
+            addKey.Bind(1, Fold(key)).Bind(2, key).Run();
 
         Statement update = m_db->Prepare(
             "UPDATE store_values SET kind = ?, data = ? WHERE key_fold = ? AND name_fold = ? "
@@ -284,7 +289,8 @@ void SqliteStore::Write(const QString& keyPath, const QString& name, const Store
     }
 
     // Only a committed write reaches the in-memory copy.
-    for (const QString& key : keys) EnsureKeyCached(key);
+    for (const QString& key : keys)
+        EnsureKeyCached(key);
     KeyRecord& record = m_keys[NoCaseName{path}];
     auto existing = record.Values.find(NoCaseName{name});
     if (existing != record.Values.end()) {

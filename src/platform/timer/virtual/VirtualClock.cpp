@@ -46,7 +46,8 @@ private:
 VirtualClock::VirtualClock() = default;
 
 VirtualClock::~VirtualClock() {
-    for (VTimer* timer : m_timers) timer->Detach();
+    for (VTimer* timer : m_timers)
+        timer->Detach();
 }
 
 std::unique_ptr<Timer> VirtualClock::CreateTimer(const QString& name, int intervalMs,
@@ -59,7 +60,8 @@ void VirtualClock::Advance(qint64 ms) {
     while (true) {
         VTimer* due = nullptr;
         for (VTimer* timer : m_timers) {
-            if (timer->Next() <= end && (due == nullptr || timer->Next() < due->Next())) due = timer;
+            if (timer->Next() <= end && (due == nullptr || timer->Next() < due->Next()))
+                due = timer;
         }
         if (due == nullptr) break;
         m_now = due->Next();
