@@ -1,4 +1,5 @@
 #include "QtPrinting.h"
+#include "support/EventWaiter.h"
 #include "support/FakeSite.h"
 #include "updater/UpdaterController.h"
 
@@ -88,17 +89,7 @@ protected:
         controller->Load();
     }
 
-    /// Runs the event loop until done() holds, for five seconds at most.
-    bool RunUntil(std::function<bool()> done) {
-        if (done()) return true;
-        QEventLoop loop;
-        m_done = std::move(done);
-        m_loop = &loop;
-        QTimer::singleShot(5s, &loop, &QEventLoop::quit);
-        loop.exec();
-        m_loop = nullptr;
-        return m_done();
-    }
+    bool RunUntil(std::function<bool()> done) { return m_waiter.RunUntil(std::move(done)); }
 
     /// Sends each piece as an arrival of its own: the next one leaves only after the controller
     /// has read the one before.
@@ -116,12 +107,9 @@ protected:
     bool Settled() const { return view.ended || view.shown; }
 
 private:
-    void Poke() {
-        if (m_loop != nullptr && m_done()) m_loop->quit();
-    }
+    void Poke() { m_waiter.Poke(); }
 
-    QEventLoop* m_loop = nullptr;
-    std::function<bool()> m_done;
+    test::EventWaiter m_waiter;
 };
 
 const QByteArray Ok = "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n";

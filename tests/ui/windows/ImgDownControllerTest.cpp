@@ -1,3 +1,4 @@
+#include "support/EventWaiter.h"
 #include "support/FakeSite.h"
 #include "ui/windows/ImgDownController.h"
 
@@ -128,19 +129,7 @@ protected:
 
     QTcpSocket* Socket() const { return controller->findChild<QTcpSocket*>(u"socket"_s); }
 
-    /// Runs the event loop until done() holds, for ten seconds at most.
-    bool RunUntil(std::function<bool()> done) {
-        if (done()) return true;
-        QEventLoop loop;
-        m_done = std::move(done);
-        m_loop = &loop;
-        QTimer::singleShot(10s, &loop, &QEventLoop::quit);
-        loop.exec();
-        m_loop = nullptr;
-        const bool result = m_done();
-        m_done = {};
-        return result;
-    }
+    bool RunUntil(std::function<bool()> done) { return m_waiter.RunUntil(std::move(done)); }
 
     /// Sends each piece as an arrival of its own: the next one leaves only after the controller
     /// has read the one before.
@@ -196,12 +185,9 @@ protected:
     }
 
 private:
-    void Poke() {
-        if (m_loop != nullptr && m_done && m_done()) m_loop->quit();
-    }
+    void Poke() { m_waiter.Poke(); }
 
-    QEventLoop* m_loop = nullptr;
-    std::function<bool()> m_done;
+    test::EventWaiter m_waiter;
 };
 
 struct Exchange {
