@@ -338,9 +338,14 @@ void MainFrmWindow::SetVisible(const QString& control, bool visible) {
                 m_placed = true;
                 move(screen()->availableGeometry().center() - QPoint(width() / 2, height() / 2));
             }
+            // A window already on screen stays where it is in the stacking order, so that a
+            // tip shown over it is not covered again.
+            const bool appearing = !isVisible() || isMinimized();
             showNormal();
-            raise();
-            activateWindow();
+            if (appearing) {
+                raise();
+                activateWindow();
+            }
         } else if (m_tray != nullptr && QSystemTrayIcon::isSystemTrayAvailable()) {
             hide();
         } else {
