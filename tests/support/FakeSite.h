@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include "support/EventWaiter.h"
+
 namespace parlovox::test {
 
 /// The product web site on 127.0.0.1: records the request and answers when the test says so.
@@ -55,5 +57,19 @@ private:
     quint16 m_port = 0;
     QTcpSocket* m_peer = nullptr;
 };
+
+/// Answers the request in pieces, each an arrival of its own: the next piece leaves only after
+/// the client has read the one before (arrivals counts the client's reads).
+inline void AnswerInPieces(FakeSite& site, EventWaiter& waiter, const int& arrivals,
+                           const QList<QByteArray>& pieces) {
+    ASSERT_TRUE(waiter.RunUntil([&site] { return site.RequestComplete(); }));
+    for (const QByteArray& piece : pieces) {
+        const int before = arrivals;
+        site.Send(piece);
+        if (&piece != &pieces.back()) {
+            ASSERT_TRUE(waiter.RunUntil([&] { return arrivals > before; }));
+        }
+    }
+}
 
 }  // namespace parlovox::test

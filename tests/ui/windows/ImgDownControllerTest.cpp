@@ -131,17 +131,8 @@ protected:
 
     bool RunUntil(std::function<bool()> done) { return m_waiter.RunUntil(std::move(done)); }
 
-    /// Sends each piece as an arrival of its own: the next one leaves only after the controller
-    /// has read the one before.
     void Answer(const QList<QByteArray>& pieces) {
-        ASSERT_TRUE(RunUntil([this] { return site.RequestComplete(); }));
-        for (const QByteArray& piece : pieces) {
-            const int before = arrivals;
-            site.Send(piece);
-            if (&piece != &pieces.back()) {
-                ASSERT_TRUE(RunUntil([&] { return arrivals > before; }));
-            }
-        }
+        test::AnswerInPieces(site, m_waiter, arrivals, pieces);
     }
 
     /// Answers, closes the connection and waits for the window to be closed; then lets the
