@@ -10,7 +10,13 @@ namespace parlovox::characters {
 
 /// The shift of the contact-key encoding (1 to 255). Stored names are read back only with
 /// the same shift, so it never changes.
-inline constexpr int ContactKeyShift = 13;
+///
+/// The store compares value names without regard to letter case, so the shift must never map
+/// two different ASCII characters onto a pair that differs only in case: 96 sends the 128
+/// ASCII codes to 0x60-0xDF, which holds the small letters a-z but not A-Z, and the capitals
+/// U+00C0-U+00DE but not their small forms. It maps nothing onto a space (stored names are
+/// trimmed) or onto NUL.
+inline constexpr int ContactKeyShift = 96;
 
 /// Value names of the matchup key are the contact key with every character of code 0 to 255
 /// shifted by ContactKeyShift (mod 256), so no value name is the plain contact key. Other

@@ -83,6 +83,29 @@ TEST(ContactKeyEncoding, KeepsTheLengthAndComesBack) {
     }
 }
 
+TEST(ContactKeyEncoding, NoTwoAsciiKeysShareAStoredNameWhateverTheCase) {
+    // The store folds case when it compares names: every ASCII character must encode to a
+    // name that no other ASCII character's encoding equals without regard to case.
+    test::TempFolder folder;
+    platform::sqlite::SqliteStore store{folder.Path(u"s.db"_s)};
+    for (char16_t a = 0; a < 128; ++a) {
+        const QString encodedA = EncodeContactKey(QString(QChar(a)));
+        EXPECT_NE(encodedA.at(0), QLatin1Char(' ')) << int(a);  // stored names are trimmed
+        for (char16_t b = a + 1; b < 128; ++b) {
+            const QString encodedB = EncodeContactKey(QString(QChar(b)));
+            EXPECT_NE(encodedA.compare(encodedB, Qt::CaseInsensitive), 0)
+                << int(a) << ' ' << int(b);
+            EXPECT_NE(encodedA.toCaseFolded(), encodedB.toCaseFolded()) << int(a) << ' ' << int(b);
+        }
+        store.Write(u"k"_s, encodedA, QString(QChar(a)));
+    }
+    // And through the store itself: 128 names, 128 values, each reading back its own key.
+    const auto values = store.Values(u"k"_s);
+    ASSERT_EQ(values.size(), 128);
+    for (const auto& entry : values)
+        EXPECT_EQ(DecodeContactKey(entry.Name), std::get<QString>(entry.Value));
+}
+
 class MatchupStoreTest : public ::testing::Test {
 protected:
     test::TempFolder folder;
@@ -115,6 +138,15 @@ TEST_F(MatchupStoreTest, MakingAndBreakingStoresEncodedNames) {
     MatchupStore reloaded(reg, state);
     reloaded.LoadMatchupsFromRegistry();
     EXPECT_EQ(reloaded.MatchupCharacter(u"ann@x"_s), u"beta"_s);
+}
+
+TEST_F(MatchupStoreTest, ContactsWhoseEncodedNamesOnceDifferedOnlyInCaseKeepTheirOwnMatchups) {
+    matchups.MakeMatchup(u"x4@y"_s, u"alpha"_s);
+    matchups.MakeMatchup(u"xT@y"_s, u"beta"_s);
+    MatchupStore reloaded(reg, state);
+    reloaded.LoadMatchupsFromRegistry();
+    EXPECT_EQ(reloaded.MatchupCharacter(u"x4@y"_s), u"alpha"_s);
+    EXPECT_EQ(reloaded.MatchupCharacter(u"xT@y"_s), u"beta"_s);
 }
 
 TEST_F(MatchupStoreTest, LoadingTrimsNamesAndKeepsTheFirstOfKeysDifferingInCase) {
