@@ -22,6 +22,12 @@ QStringList ListSoundSchemes(const QString& folder) {
     return dir.entryList();
 }
 
+bool IsPlainFileName(const QString& name) {
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) &&
+           !name.contains(QLatin1Char('\\')) && !name.contains(QStringLiteral("..")) &&
+           !name.contains(QChar(u'\0'));
+}
+
 bool FolderExists(const QString& folder) {
     return !folder.isEmpty() && QFileInfo(folder).isDir();
 }

@@ -1,6 +1,7 @@
 #include "characters/CharacterEngine.h"
 
 #include "app/Failure.h"
+#include "app/Folders.h"
 #include "app/TextHelpers.h"
 #include "app/WebLinks.h"
 #include "platform/PlatformError.h"
@@ -85,19 +86,29 @@ bool CharacterEngine::LoadMatchedCharacter(const QString& contactKey,
                                            AgentRequest& request) {
     if (!m_deps.Matchups.HasMatchup(contactKey)) return false;
     const QString name = m_deps.Matchups.MatchupCharacter(contactKey);
+    // A stored name is a file name in the character folder and nothing else.
+    if (!app::IsPlainFileName(name)) return false;
     if (IsNameOnScreen(name)) return false;
     return IgnoreFailure([&] {
-        request = m_deps.Agent.Load(contactKey, CharacterFolder() + name + QStringLiteral(".acs"));
+        request = m_deps.Agent.Load(contactKey, CharacterFolder() + CharacterFileOf(name));
         character = m_deps.Agent.Character(contactKey);
     });
+}
+
+QString CharacterEngine::CharacterFileOf(const QString& name) const {
+    // Names compare without regard to case, as the folder listing does; the file is then
+    // opened by the name it has on disk ("Zed.ACS" for the name "zed").
+    for (const QString& file : m_deps.CharacterFiles()) {
+        if (QStringView(file).chopped(4).compare(name, Qt::CaseInsensitive) == 0) return file;
+    }
+    return name + QStringLiteral(".acs");
 }
 
 QString CharacterEngine::NextFreeCharacterFile() const {
     const QStringList files = m_deps.CharacterFiles();
     if (files.isEmpty()) return kNoChars;
     for (const QString& file : files) {
-        const QString stem = file.left(file.size() - 4);
-        if (!IsNameOnScreen(stem)) return stem + QStringLiteral(".acs");
+        if (!IsNameOnScreen(file.left(file.size() - 4))) return file;
     }
     return kAllCharsLoaded;
 }

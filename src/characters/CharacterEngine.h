@@ -79,8 +79,12 @@ public:
     bool LoadMatchedCharacter(const QString& contactKey,
                               std::shared_ptr<platform::AgentCharacter>& character,
                               platform::AgentRequest& request);
-    /// "NO_CHARS", "ALL_CHARS_LOADED", or the first file whose character is not on screen.
+    /// "NO_CHARS", "ALL_CHARS_LOADED", or the first file whose character is not on screen,
+    /// named as it is on disk.
     [[nodiscard]] QString NextFreeCharacterFile() const;
+    /// The listed file of a character name (compared without regard to case), by its name on
+    /// disk; name + ".acs" when none is listed.
+    [[nodiscard]] QString CharacterFileOf(const QString& name) const;
 
     /// Makes a contact's character act; a contact without a character does nothing.
     void PerformCharacterAction(const CharacterAction& action);
