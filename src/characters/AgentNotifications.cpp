@@ -65,14 +65,10 @@ void AgentNotifications::MoveBelow(const QString& form, const QString& key) {
 }
 
 void AgentNotifications::ChangeLanguage(const QString& key) {
-    if (!m_deps.Characters.Loaded().CharacterFor(key)) return;
-    std::shared_ptr<platform::AgentCharacter> character;
-    if (!IgnoreFailure([&] {
-            character = m_deps.Agent.Character(key);
-            m_deps.State.ChosenLanguageId = character->LanguageID();
-        })) {
-        return;
-    }
+    // Every step goes on when the character is not loaded: only what needs it is skipped, and
+    // the window opens all the same.
+    IgnoreFailure(
+        [&] { m_deps.State.ChosenLanguageId = m_deps.Agent.Character(key)->LanguageID(); });
     const QString form = QStringLiteral("LangFRM");
     MoveBelow(form, key);
     IgnoreFailure([&] { m_deps.SetRestoreItemEnabled(false); });
