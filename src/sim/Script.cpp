@@ -1,5 +1,7 @@
 #include "sim/Script.h"
 
+#include "app/Folders.h"
+
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -25,6 +27,11 @@ bool IsBool(const QJsonValue& v) {
 }
 bool IsString(const QJsonValue& v) {
     return v.isString();
+}
+/// A name the runner turns into a file or folder of its temporary program folder: it must stay
+/// inside that folder.
+bool IsFileName(const QJsonValue& v) {
+    return v.isString() && app::IsPlainFileName(v.toString());
 }
 
 Check ArrayOf(Check item) {
@@ -98,16 +105,16 @@ QHash<QString, LineSpec> Specs() {
                                       {QStringLiteral("friendly"), IsString},
                                       {QStringLiteral("unread"), IsIntOrNull},
                                       {QStringLiteral("contacts"), ArrayOf(kContact)}});
-    const Check agent = ObjectOf(
-        {{QStringLiteral("installed"), IsBool},
-         {QStringLiteral("audio"), IsBool},
-         {QStringLiteral("audioFails"), IsBool},
-         {QStringLiteral("languages"), ArrayOf(IsInt)},
-         {QStringLiteral("chars"),
-          ArrayOf(ObjectOf({{QStringLiteral("file"), IsString}, {QStringLiteral("name"), IsString}},
-                           {QStringLiteral("file")}))},
-         {QStringLiteral("width"), IsInt},
-         {QStringLiteral("height"), IsInt}});
+    const Check agent =
+        ObjectOf({{QStringLiteral("installed"), IsBool},
+                  {QStringLiteral("audio"), IsBool},
+                  {QStringLiteral("audioFails"), IsBool},
+                  {QStringLiteral("languages"), ArrayOf(IsInt)},
+                  {QStringLiteral("chars"), ArrayOf(ObjectOf({{QStringLiteral("file"), IsFileName},
+                                                              {QStringLiteral("name"), IsString}},
+                                                             {QStringLiteral("file")}))},
+                  {QStringLiteral("width"), IsInt},
+                  {QStringLiteral("height"), IsInt}});
     const Check drop =
         ObjectOf({{QStringLiteral("contact"), IsString}, {QStringLiteral("to"), IsString}},
                  {QStringLiteral("contact"), QStringLiteral("to")});
@@ -131,8 +138,8 @@ QHash<QString, LineSpec> Specs() {
            {QStringLiteral("anotherCopy"), IsBool},
            {QStringLiteral("messenger"), messenger},
            {QStringLiteral("agent"), agent},
-           {QStringLiteral("soundSchemes"), ArrayOf(IsString)},
-           {QStringLiteral("charPics"), ArrayOf(IsString)},
+           {QStringLiteral("soundSchemes"), ArrayOf(IsFileName)},
+           {QStringLiteral("charPics"), ArrayOf(IsFileName)},
            {QStringLiteral("charFolder"), IsBool},
            {QStringLiteral("store"), IsNestedStrings},
            {QStringLiteral("answers"), ArrayOf(IsAnswer)},
