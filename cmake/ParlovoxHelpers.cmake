@@ -9,6 +9,13 @@ target_compile_definitions(parlovox_common INTERFACE
     PARLOVOX_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
     PARLOVOX_VERSION_MINOR=${PROJECT_VERSION_MINOR}
     PARLOVOX_VERSION_PATCH=${PROJECT_VERSION_PATCH})
+if(PARLOVOX_SANITIZE)
+    # Any finding ends the process with an error, so a test that trips one fails.
+    set(_parlovox_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=undefined
+                             -fno-omit-frame-pointer)
+    target_compile_options(parlovox_common INTERFACE ${_parlovox_sanitizers})
+    target_link_options(parlovox_common INTERFACE ${_parlovox_sanitizers})
+endif()
 
 # Collects every library a target links, directly or through other targets.
 function(_parlovox_collect_links target out)
