@@ -5,7 +5,7 @@
 #include "app/ProgramSettings.h"
 #include "app/WebLinks.h"
 #include "demo/DemoConversation.h"
-#include "platform/agent/recording/RecordingAgent.h"
+#include "platform/agent/null/NullAgent.h"
 #include "platform/instance/file/FileInstanceLock.h"
 #include "platform/messenger/sim/SimMessenger.h"
 #include "platform/shell/qt/QtShell.h"
@@ -28,16 +28,6 @@
 namespace {
 
 using namespace parlovox;
-
-/// Until the desktop characters are wired in, the agent keeps the characters' state only.
-platform::RecordingAgent::Setup AgentSetup(const QString& agentDataRoot) {
-    platform::RecordingAgent::Setup setup;
-    setup.CharacterFolder = agentDataRoot + QStringLiteral("/msagent/chars");
-    for (const QString& file : app::ListCharacterFiles(setup.CharacterFolder)) {
-        setup.Files.append({file, file.chopped(4)});
-    }
-    return setup;
-}
 
 void RegisterForms(ui::QtFormHost& forms, ui::Program& program,
                    const app::ProgramSettings& settings, platform::Shell& shell,
@@ -130,7 +120,8 @@ int main(int argc, char* argv[]) {
     platform::QtClock clock;
     platform::SimMessenger messenger;
     demo::DemoConversation::SignIn(messenger);
-    platform::RecordingAgent agent(AgentSetup(settings.AgentDataRoot));
+    // No desktop characters yet: the characters are tracked, not shown.
+    platform::NullAgent agent;
 
     ui::Program program({store,
                          messenger,

@@ -129,6 +129,9 @@ void CharacterEngine::LoadContactCharacter(const QString& contactKey) {
     AgentRequest request;
     if (!LoadMatchedCharacter(contactKey, character, request)) {
         const QString file = NextFreeCharacterFile();
+        // The questions below are message boxes, during which events keep arriving; the key is
+        // recorded afterwards only if nothing has forgotten the contact in the meantime.
+        m_pending.Add(contactKey, true);
         if (file == kNoChars) {
             AskForMoreCharacters(
                 QStringLiteral("No Characters To Use!"),
@@ -151,12 +154,23 @@ void CharacterEngine::LoadContactCharacter(const QString& contactKey) {
                     QStringLiteral("Error loading Character!"),
                     QStringLiteral("Character can't be loaded for this new contact!"),
                     platform::MsgIcon::Critical, platform::MsgButtons::Ok);
+                m_pending.Remove(contactKey);
                 return;
             }
         }
     }
     if (character) SetUpAndShow(contactKey, character, request);
-    m_loaded.LoadedContactKeys.Add(contactKey, contactKey);
+    // A contact forgotten while a question about it was open stays forgotten.
+    const bool stillWanted = character || m_pending.Contains(contactKey);
+    m_pending.Remove(contactKey);
+    if (stillWanted) m_loaded.LoadedContactKeys.Add(contactKey, contactKey);
+}
+
+void CharacterEngine::ForgetContact(const QString& contactKey) {
+    m_loaded.LoadedContactKeys.Remove(contactKey);
+    m_loaded.LoadedCharacters.Remove(contactKey);
+    m_loaded.CharacterShowRequests.Remove(contactKey);
+    m_pending.Remove(contactKey);
 }
 
 void CharacterEngine::SetUpAndShow(const QString& contactKey,
@@ -205,7 +219,7 @@ void CharacterEngine::PerformCharacterAction(const CharacterAction& action) {
 
     std::optional<AgentRequest> request;
     const auto keep = [&](auto&& operation) { IgnoreFailure([&] { request = operation(); }); };
-    const auto stop = [&] { IgnoreFailure([&] { character->Stop(QStringLiteral("play")); }); };
+    const auto stop = [&] { IgnoreFailure([&] { character->Stop(); }); };
     const auto restPose = [&] {
         IgnoreFailure([&] { character->Play(QStringLiteral("restpose")); });
     };

@@ -96,7 +96,7 @@ public:
     void OnMyFriendlyNameChange(qint32 hr, const QString& previous) override {
         MSNAPI_OnMyFriendlyNameChange(hr, previous);
     }
-    void OnUnreadEmailChange(qint32, qint32, bool&) override { MSNAPI_OnUnreadEmailChange(); }
+    void OnUnreadEmailChange(qint32, qint32) override { MSNAPI_OnUnreadEmailChange(); }
     void OnAppShutdown() override { MSNAPI_OnAppShutdown(); }
     void OnIMWindowCreated(const std::shared_ptr<platform::ConversationWnd>& window) override {
         MSNAPI_OnIMWindowCreated(window);

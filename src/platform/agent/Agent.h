@@ -21,8 +21,28 @@ enum BalloonStyleBits : qint32 {
     BalloonAutoPace = 8,
 };
 
-/// One loaded character. Every call may throw PlatformError (the character has gone, the
-/// agent stopped answering, an animation it does not have).
+// The contract every agent adapter keeps (the conformance tests check it on each):
+//
+// - Requests (MoveTo, Show, Hide, Play, Speak) are queued per character and performed in the
+//   order they were made; each returns at once with a request whose id is unique for the
+//   agent. No call blocks on a worker, waits for a request to finish, or runs an event loop.
+// - The getters (Visible, Left, Top, Width, Height, LanguageID, BalloonStyle) report the state
+//   after every request queued so far, not what is on screen at the moment: Visible is false
+//   right after Hide is queued, even while the character is still finishing what came before.
+// - Stop ends the animation the character is playing now (a listening pose, an idle or an
+//   emoticon animation in progress), so that what is queued next starts without waiting for
+//   it. Requests already queued are kept and performed in order: a "stop, rest pose, speak"
+//   sequence never drops a line queued before it.
+// - Speak takes plain text, shown as it is and spoken as it is: no markup is interpreted, and
+//   the text may hold NUL and control characters.
+// - Events are never delivered from inside a call of the program: the adapter posts them to
+//   the user-interface thread's event loop.
+// - A character handle outlives Unload (and the agent's end): every call on it then throws
+//   PlatformError. Character ids compare without regard to letter case.
+// - Every call may throw PlatformError (the character has gone, the agent stopped answering,
+//   an animation the character does not have, a sound file that cannot be played).
+
+/// One loaded character.
 class AgentCharacter {
 public:
     virtual ~AgentCharacter() = default;
@@ -48,15 +68,16 @@ public:
     virtual AgentRequest MoveTo(qint32 x, qint32 y) = 0;
     virtual AgentRequest Show() = 0;
     virtual AgentRequest Hide() = 0;
+    /// Plays an animation by name (compared without regard to case).
     virtual AgentRequest Play(const QString& animation) = 0;
     /// Shows text in the balloon and speaks it in the character's language, or plays the
     /// sound file instead of speech when sound is not empty.
     virtual AgentRequest Speak(const QString& text, const QString& sound) = 0;
-    /// Stops what the character is doing (the program passes "play").
-    virtual void Stop(const QString& what) = 0;
+    /// Ends the animation in progress; queued requests stay (see the contract above).
+    virtual void Stop() = 0;
 };
 
-/// Notifications of the agent, delivered on the user-interface thread.
+/// Notifications of the agent, posted to the user-interface thread.
 class AgentEvents {
 public:
     virtual ~AgentEvents() = default;
@@ -65,7 +86,12 @@ public:
     /// A pop-up menu entry was chosen; commandName is the name given to CommandsAdd.
     virtual void Command(const QString& commandName) = 0;
     virtual void IdleStart(const QString& characterId) = 0;
+    /// The agent started again: every character it had is gone and their handles are dead.
+    /// An agent inside the program raises it when it had to rebuild itself (for example after
+    /// its display connection was re-established).
     virtual void Restart() = 0;
+    /// The agent stopped for good: no character can be shown any more (for example the display
+    /// connection was lost).
     virtual void Shutdown() = 0;
 };
 
@@ -77,10 +103,11 @@ public:
     /// The first use of the agent at start-up; throws PlatformError when there is no agent.
     virtual void Connect() = 0;
     /// Loads a character file under an id (the contact key). Throws when the file cannot be
-    /// loaded.
+    /// loaded or the id is already loaded.
     virtual AgentRequest Load(const QString& characterId, const QString& filePath) = 0;
     /// The loaded character of an id; throws when there is none.
     [[nodiscard]] virtual std::shared_ptr<AgentCharacter> Character(const QString& characterId) = 0;
+    /// Unloads a character; its handle then throws. Throws when the id is not loaded.
     virtual void Unload(const QString& characterId) = 0;
 
     /// Whether spoken audio output is enabled.

@@ -8,8 +8,20 @@
 
 namespace parlovox::platform {
 
-// What Parlovox uses of a messenger client. Every call may throw PlatformError
-// (client missing, signed out, window gone); each caller decides what that means.
+// What Parlovox uses of a messenger client, and the contract every adapter keeps (the
+// conformance tests check it on each):
+//
+// - Every call may throw PlatformError (client missing, signed out, window gone); each caller
+//   decides what that means. No call blocks for long or runs an event loop: an adapter that
+//   talks to another process answers from its own copy of the state and refreshes it in the
+//   background.
+// - ConversationWnd::History() answers at once from the adapter's own copy, only ever grows by
+//   appending (until the window closes), and is cheap enough to be called every 10 ms.
+// - Every participant in a window's Contacts() has exactly the friendly name that the
+//   history's header lines carry for it, so that the reader can find the speaker.
+// - The geometry getters may throw while the window's position is unknown.
+// - Events are delivered on the user-interface thread, in the client's order, and never from
+//   inside a call of the program (never re-entrantly).
 
 /// Own status values of the client (MISTATUS).
 enum MessengerStatus : qint32 {
@@ -83,7 +95,10 @@ public:
     virtual void OnSignout() = 0;
     virtual void OnMyStatusChange(qint32 hr, qint32 myStatus) = 0;
     virtual void OnMyFriendlyNameChange(qint32 hr, const QString& prevFriendlyName) = 0;
-    virtual void OnUnreadEmailChange(qint32 folder, qint32 unread, bool& enableDefault) = 0;
+    /// The unread count of a folder changed. It carries no out-parameter: a client that
+    /// delivers events asynchronously could not honour one, and the program reads the count
+    /// again anyway.
+    virtual void OnUnreadEmailChange(qint32 folder, qint32 unread) = 0;
     virtual void OnAppShutdown() = 0;
     virtual void OnIMWindowCreated(const std::shared_ptr<ConversationWnd>& window) = 0;
     virtual void OnIMWindowDestroyed(const std::shared_ptr<ConversationWnd>& window) = 0;

@@ -68,7 +68,7 @@ public:
     void OnSignout() override {}
     void OnMyStatusChange(qint32, qint32) override {}
     void OnMyFriendlyNameChange(qint32, const QString&) override {}
-    void OnUnreadEmailChange(qint32, qint32, bool&) override {}
+    void OnUnreadEmailChange(qint32, qint32) override {}
     void OnAppShutdown() override {}
     void OnIMWindowContactAdded(const std::shared_ptr<platform::MessengerContact>&,
                                 const std::shared_ptr<platform::ConversationWnd>&) override {}

@@ -144,8 +144,7 @@ void SimMessenger::RaiseFriendlyNameChange(const QString& previous) {
 }
 
 void SimMessenger::RaiseUnreadChange() {
-    bool enableDefault = true;
-    if (m_sink) m_sink->OnUnreadEmailChange(0, Unread.value_or(0), enableDefault);
+    if (m_sink) m_sink->OnUnreadEmailChange(0, Unread.value_or(0));
 }
 
 void SimMessenger::RaiseShutdown() {

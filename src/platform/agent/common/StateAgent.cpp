@@ -1,0 +1,174 @@
+#include "platform/agent/common/StateAgent.h"
+
+#include "platform/PlatformError.h"
+
+namespace parlovox::platform {
+namespace {
+
+AgentOperation MakeOp(const QString& op, const QString& id, const QString& text = {},
+                      const QString& extra = {}, qint32 a = 0, qint32 b = 0) {
+    AgentOperation operation;
+    operation.Op = op;
+    operation.Id = id;
+    operation.Text = text;
+    operation.Extra = extra;
+    operation.A = a;
+    operation.B = b;
+    return operation;
+}
+
+}  // namespace
+
+/// A loaded character; it lives on after Unload only as a handle whose calls fail.
+class StateAgent::Char final : public AgentCharacter {
+public:
+    Char(StateAgent& agent, QString id, QString name)
+        : m_agent(agent), m_id(std::move(id)), m_name(std::move(name)) {}
+
+    void Unloaded() { m_loaded = false; }
+
+    void CommandsAdd(const QString& name, const QString& caption, bool enabled) override {
+        Request(MakeOp(QStringLiteral("Commands.Add"), m_id, name, caption, enabled ? 1 : 0, 0));
+    }
+    qint32 BalloonStyle() const override {
+        Check();
+        return m_balloonStyle;
+    }
+    void SetBalloonStyle(qint32 style) override {
+        Request(MakeOp(QStringLiteral("Balloon.Style"), m_id, {}, {}, style, 0));
+        m_balloonStyle = style;
+    }
+    qint16 LanguageID() const override {
+        Check();
+        return m_language;
+    }
+    void SetLanguageID(qint16 id) override {
+        Request(MakeOp(QStringLiteral("LanguageID"), m_id, {}, {}, id, 0));
+        if (m_agent.m_config.Languages.contains(id)) m_language = id;
+    }
+    QString Name() const override {
+        Check();
+        return m_name;
+    }
+    bool Visible() const override {
+        Check();
+        return m_visible;
+    }
+    qint32 Left() const override {
+        Check();
+        return m_left;
+    }
+    qint32 Top() const override {
+        Check();
+        return m_top;
+    }
+    qint32 Width() const override {
+        Check();
+        return m_agent.m_config.Width;
+    }
+    qint32 Height() const override {
+        Check();
+        return m_agent.m_config.Height;
+    }
+    AgentRequest MoveTo(qint32 x, qint32 y) override {
+        const AgentRequest request = Request(MakeOp(QStringLiteral("MoveTo"), m_id, {}, {}, x, y));
+        m_left = x;
+        m_top = y;
+        return request;
+    }
+    AgentRequest Show() override {
+        const AgentRequest request = Request(MakeOp(QStringLiteral("Show"), m_id));
+        m_visible = true;
+        return request;
+    }
+    AgentRequest Hide() override {
+        const AgentRequest request = Request(MakeOp(QStringLiteral("Hide"), m_id));
+        m_visible = false;
+        return request;
+    }
+    AgentRequest Play(const QString& animation) override {
+        return Request(MakeOp(QStringLiteral("Play"), m_id, animation));
+    }
+    AgentRequest Speak(const QString& text, const QString& sound) override {
+        return Request(MakeOp(QStringLiteral("Speak"), m_id, text, sound));
+    }
+    void Stop() override { Request(MakeOp(QStringLiteral("Stop"), m_id)); }
+
+private:
+    void Check() const {
+        m_agent.RequireInstalled();
+        if (!m_loaded) throw PlatformError("the character is not loaded");
+    }
+    AgentRequest Request(const AgentOperation& operation) {
+        // Noted even when it then fails: the program did ask for it.
+        const AgentRequest request = m_agent.Request(operation);
+        Check();
+        return request;
+    }
+
+    StateAgent& m_agent;
+    QString m_id;
+    QString m_name;
+    bool m_loaded = true;
+    bool m_visible = false;
+    qint32 m_left = 0;
+    qint32 m_top = 0;
+    qint16 m_language = 1033;
+    qint32 m_balloonStyle = BalloonOn;
+};
+
+AgentRequest StateAgent::Request(const AgentOperation& operation) {
+    const AgentRequest request{m_nextRequest++};
+    Note(operation);
+    return request;
+}
+
+void StateAgent::RequireInstalled() const {
+    if (!m_config.Installed) throw PlatformError("no agent is installed");
+}
+
+void StateAgent::Connect() {
+    RequireInstalled();
+}
+
+AgentRequest StateAgent::Load(const QString& characterId, const QString& filePath) {
+    const AgentRequest request = Request(MakeOp(QStringLiteral("Load"), characterId, filePath));
+    RequireInstalled();
+    const QString key = characterId.toCaseFolded();
+    if (m_chars.contains(key)) throw PlatformError("a character with this id is loaded");
+    m_chars.insert(key, std::make_shared<Char>(*this, characterId, NameOfFile(filePath)));
+    m_order.append(characterId);
+    return request;
+}
+
+std::shared_ptr<AgentCharacter> StateAgent::Character(const QString& characterId) {
+    RequireInstalled();
+    const auto found = m_chars.constFind(characterId.toCaseFolded());
+    if (found == m_chars.cend()) throw PlatformError("no character is loaded under this id");
+    return *found;
+}
+
+void StateAgent::Unload(const QString& characterId) {
+    Request(MakeOp(QStringLiteral("Unload"), characterId));
+    RequireInstalled();
+    const auto found = m_chars.find(characterId.toCaseFolded());
+    if (found == m_chars.end()) throw PlatformError("no character is loaded under this id");
+    (*found)->Unloaded();
+    m_chars.erase(found);
+    m_order.removeIf(
+        [&](const QString& id) { return id.compare(characterId, Qt::CaseInsensitive) == 0; });
+}
+
+bool StateAgent::AudioOutputEnabled() const {
+    RequireInstalled();
+    if (m_config.AudioFails) throw PlatformError("the agent did not answer");
+    return m_config.Audio;
+}
+
+void StateAgent::ShowPropertySheet(const QString& page) {
+    Request(MakeOp(QStringLiteral("PropertySheet"), QString(), page));
+    RequireInstalled();
+    m_propertySheetVisible = true;
+}
+
+}  // namespace parlovox::platform

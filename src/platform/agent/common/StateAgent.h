@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/agent/Agent.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace parlovox::platform {
+
+/// One operation the program asked of the agent.
+struct AgentOperation {
+    QString Op;     ///< "Load", "Commands.Add", "LanguageID", "Balloon.Style", "MoveTo", "Play",
+                    ///< "Speak", "Show", "Hide", "Stop", "Unload", "PropertySheet"
+    QString Id;     ///< the character id; empty for PropertySheet
+    QString Text;   ///< Load: file path; Commands.Add: name; Play: animation; Speak: text;
+                    ///< PropertySheet: page
+    QString Extra;  ///< Commands.Add: caption; Speak: sound path
+    qint32 A = 0;   ///< MoveTo x; LanguageID and Balloon.Style value; Commands.Add enabled
+    qint32 B = 0;   ///< MoveTo y
+};
+
+/// An agent that shows nothing but keeps each loaded character's state exactly as the
+/// contract's getters report it: visible, position, size, language and balloon style after
+/// every request so far. Requests are performed the moment they are queued (there is nothing
+/// to wait for), so Stop has nothing to end.
+class StateAgent : public Agent {
+public:
+    struct Config {
+        bool Installed = true;
+        bool Audio = true;
+        bool AudioFails = false;  ///< reading the audio flag fails
+        QList<qint16> Languages{1033};
+        qint32 Width = 100;
+        qint32 Height = 120;
+    };
+
+    explicit StateAgent(Config config) : m_config(std::move(config)) {}
+
+    void Connect() override;
+    AgentRequest Load(const QString& characterId, const QString& filePath) override;
+    std::shared_ptr<AgentCharacter> Character(const QString& characterId) override;
+    void Unload(const QString& characterId) override;
+    bool AudioOutputEnabled() const override;
+    void ShowPropertySheet(const QString& page) override;
+    void SetEventSink(AgentEvents* sink) override { m_sink = sink; }
+
+    /// Where the agent's notifications go.
+    [[nodiscard]] AgentEvents* EventSink() const { return m_sink; }
+    /// The loaded ids in load order.
+    [[nodiscard]] QStringList LoadedIds() const { return m_order; }
+    [[nodiscard]] bool PropertySheetVisible() const { return m_propertySheetVisible; }
+
+protected:
+    /// Every operation the program asks for passes here before it is carried out, whether it
+    /// then succeeds or not. Throwing PlatformError makes the operation fail.
+    virtual void Note(const AgentOperation& operation) { (void)operation; }
+    /// The name stored in the character file at a path; throws PlatformError when the file
+    /// cannot be loaded.
+    [[nodiscard]] virtual QString NameOfFile(const QString& filePath) const = 0;
+
+    [[nodiscard]] const Config& Configuration() const { return m_config; }
+
+private:
+    class Char;
+    AgentRequest Request(const AgentOperation& operation);
+    void RequireInstalled() const;
+
+    Config m_config;
+    AgentEvents* m_sink = nullptr;
+    QHash<QString, std::shared_ptr<Char>> m_chars;  // by case-folded id
+    QStringList m_order;                            // ids in load order
+    qint64 m_nextRequest = 1;
+    bool m_propertySheetVisible = false;
+};
+
+}  // namespace parlovox::platform
