@@ -75,6 +75,12 @@ public:
     /// Loads, sets up, places and shows the contact's character; nothing when the contact was
     /// already handled while this conversation is read.
     void LoadContactCharacter(const QString& contactKey);
+    /// Drops every record of a contact (its key, character and request), and a load of it in
+    /// progress: a contact forgotten while a question about its character is open is not
+    /// recorded when the question is answered.
+    void ForgetContact(const QString& contactKey);
+    /// Forgets every load in progress (the conversation being read has ended).
+    void ForgetPendingLoads() { m_pending.Clear(); }
     /// Loads the character of the contact's matchup unless it is on screen for someone else.
     bool LoadMatchedCharacter(const QString& contactKey,
                               std::shared_ptr<platform::AgentCharacter>& character,
@@ -103,6 +109,7 @@ private:
     Dependencies m_deps;
     CharacterPlacer* m_placer = nullptr;
     LoadedCharacterSet m_loaded;
+    app::KeyedCollection<bool> m_pending;  // contacts whose load waits on a question
 };
 
 /// The first letter of every word upper case and the others lower case; words start at the

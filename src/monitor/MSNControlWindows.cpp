@@ -120,13 +120,17 @@ void MSNControl::MSNAPI_OnIMWindowContactRemoved(
 }
 
 void MSNControl::AddMoniteredWindowContacts() {
+    const qint32 reading = m_deps.State.ReadingWindowHandle;
     try {
-        const auto window = GetWindowAt(m_deps.State.ReadingWindowHandle);
+        const auto window = GetWindowAt(reading);
         if (!window) return;
         const auto contacts = window->Contacts();
         const int count = contacts->Count();
         for (int i = 0; i < count; ++i) {
             m_deps.Characters.LoadContactCharacter(contacts->Item(i)->SigninName());
+            // A message box while loading lets events in; once they stopped this reading, no
+            // character may be loaded for it any more.
+            if (!m_deps.State.ReadingActive || m_deps.State.ReadingWindowHandle != reading) return;
         }
     } catch (const platform::PlatformError&) {
         // Characters loaded so far stay.
@@ -134,10 +138,7 @@ void MSNControl::AddMoniteredWindowContacts() {
 }
 
 void MSNControl::RemoveMoniteredContact(const QString& aContact) {
-    characters::LoadedCharacterSet& loaded = m_deps.Characters.Loaded();
-    loaded.LoadedContactKeys.Remove(aContact);
-    loaded.LoadedCharacters.Remove(aContact);
-    loaded.CharacterShowRequests.Remove(aContact);
+    m_deps.Characters.ForgetContact(aContact);
     IgnoreFailure([&] { m_deps.Agent.Unload(aContact); });
 }
 
@@ -145,6 +146,7 @@ void MSNControl::RemoveMoniteredWindowContacts() {
     const auto keys = m_deps.Characters.Loaded().LoadedContactKeys.Keys();
     for (auto key = keys.rbegin(); key != keys.rend(); ++key)
         RemoveMoniteredContact(*key);
+    m_deps.Characters.ForgetPendingLoads();
 }
 
 void MSNControl::EnableMoniterTimer(bool DoEnable) {

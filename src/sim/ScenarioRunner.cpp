@@ -19,7 +19,7 @@ namespace {
 
 using platform::MsgAnswer;
 
-int AnswerOf(const QJsonValue& v) {
+int AnswerWord(const QJsonValue& v) {
     const QString a = v.toString();
     if (a == QLatin1String("yes")) return platform::MsgYes;
     if (a == QLatin1String("no")) return platform::MsgNo;
@@ -214,10 +214,7 @@ void ScenarioRunner::Setup(const QJsonObject& setup) {
     }
     m_tracingStore = std::make_unique<TracingStore>(*m_store, m_sink);
 
-    QList<int> answers;
-    for (const QJsonValue& a : setup.value(QStringLiteral("answers")).toArray())
-        answers << AnswerOf(a);
-    m_shell.QueueAnswers(answers);
+    QueueAnswers(setup.value(QStringLiteral("answers")).toArray(), 0);
     m_lock = std::make_unique<FlagLock>(setup.value(QStringLiteral("anotherCopy")).toBool(false));
 
     const app::ProgramSettings settings =
@@ -344,10 +341,7 @@ void ScenarioRunner::Perform(const ScriptLine& line) {
             const qsizetype index = m_program->MainFrm().SoundSchemes().indexOf(str("value"));
             if (index >= 0) m_program->MainFrm().SoundSchemeList_Click(int(index));
         } else if (what == QLatin1String("answers")) {
-            QList<int> answers;
-            for (const QJsonValue& a : o.value(QStringLiteral("with")).toArray())
-                answers << AnswerOf(a);
-            m_shell.QueueAnswers(answers);
+            QueueAnswers(o.value(QStringLiteral("with")).toArray(), line.Number);
         } else if (what == QLatin1String("language")) {
             m_languageChoices.push_back(o.value(QStringLiteral("choose")));
         } else if (what == QLatin1String("matchup")) {
@@ -363,6 +357,22 @@ void ScenarioRunner::Perform(const ScriptLine& line) {
         }
     } catch (const platform::PlatformError&) {
         // A script line about something the client no longer has (a closed window) does nothing.
+    }
+}
+
+void ScenarioRunner::QueueAnswers(const QJsonArray& answers, int lineNumber) {
+    for (const QJsonValue& a : answers) {
+        if (!a.isObject()) {
+            m_shell.QueueAnswer({AnswerWord(a), {}});
+            continue;
+        }
+        const QJsonObject o = a.toObject();
+        const QJsonArray during = o.value(QStringLiteral("during")).toArray();
+        m_shell.QueueAnswer(
+            {AnswerWord(o.value(QStringLiteral("answer"))), [this, during, lineNumber] {
+                 for (const QJsonValue& inner : during)
+                     Perform(ScriptLine{lineNumber, inner.toObject()});
+             }});
     }
 }
 

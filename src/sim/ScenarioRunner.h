@@ -33,6 +33,8 @@ public:
 private:
     void Setup(const QJsonObject& setup);
     void Perform(const ScriptLine& line);
+    /// Queues message-box answers; an answer may carry lines that run while its box is open.
+    void QueueAnswers(const QJsonArray& answers, int lineNumber);
     void Click(const QString& control);
     void RaiseAgentEvent(const QJsonObject& line);
     void BehaveInWindow(const QString& name);

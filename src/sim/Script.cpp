@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
+#include <algorithm>
 #include <functional>
 
 namespace parlovox::sim {
@@ -74,10 +75,28 @@ bool IsNestedStrings(const QJsonValue& v) {
     return true;
 }
 
-bool IsAnswer(const QJsonValue& v) {
+bool IsAnswerWord(const QJsonValue& v) {
     const QString a = v.toString();
     return v.isString() &&
            (a == QLatin1String("yes") || a == QLatin1String("no") || a == QLatin1String("ok"));
+}
+
+/// "yes", "no", "ok", or {"answer": one of them, "during": [script lines]}; the lines inside
+/// are checked with the line they stand in (CheckDuringLines).
+bool IsAnswer(const QJsonValue& v) {
+    if (!v.isObject()) return IsAnswerWord(v);
+    const QJsonObject o = v.toObject();
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        if (it.key() != QLatin1String("answer") && it.key() != QLatin1String("during"))
+            return false;
+    }
+    if (!IsAnswerWord(o.value(QStringLiteral("answer")))) return false;
+    const QJsonValue during = o.value(QStringLiteral("during"));
+    if (during.isUndefined()) return true;
+    if (!during.isArray()) return false;
+    const QJsonArray lines = during.toArray();
+    return std::all_of(lines.begin(), lines.end(),
+                       [](const QJsonValueConstRef line) { return line.isObject(); });
 }
 
 const Check kContact =
@@ -208,6 +227,27 @@ QHash<QString, LineSpec> Specs() {
     };
 }
 
+void CheckLine(const ScriptLine& line, const QHash<QString, LineSpec>& specs);
+
+/// The lines that run while a message box is open: any line but setup, checked like the others
+/// and reported with the number of the line that holds them.
+void CheckDuringLines(const ScriptLine& line, const QHash<QString, LineSpec>& specs) {
+    const QJsonValue answers = line.Do() == QLatin1String("setup")
+                                   ? line.Object.value(QStringLiteral("answers"))
+                                   : line.Object.value(QStringLiteral("with"));
+    for (const QJsonValue& answer : answers.toArray()) {
+        for (const QJsonValue& inner :
+             answer.toObject().value(QStringLiteral("during")).toArray()) {
+            const ScriptLine during{line.Number, inner.toObject()};
+            CheckLine(during, specs);
+            if (during.Do() == QLatin1String("setup")) {
+                throw ScriptError(line.Number,
+                                  QStringLiteral("setup cannot run while a message box is open"));
+            }
+        }
+    }
+}
+
 void CheckLine(const ScriptLine& line, const QHash<QString, LineSpec>& specs) {
     const QJsonValue doValue = line.Object.value(QStringLiteral("do"));
     if (!doValue.isString()) throw ScriptError(line.Number, QStringLiteral("no \"do\" field"));
@@ -236,6 +276,8 @@ void CheckLine(const ScriptLine& line, const QHash<QString, LineSpec>& specs) {
         throw ScriptError(line.Number,
                           QStringLiteral("history takes exactly one of \"append\" and \"set\""));
     }
+    if (line.Do() == QLatin1String("answers") || line.Do() == QLatin1String("setup"))
+        CheckDuringLines(line, specs);
     if (line.Do() == QLatin1String("agent")) {
         const QString event = line.Object.value(QStringLiteral("event")).toString();
         const bool needsName = event == QLatin1String("Command");

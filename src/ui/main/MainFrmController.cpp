@@ -286,6 +286,9 @@ void MainFrmController::StartReadingSelectedConversation() {
         return;
     }
     m_monitor->AddMoniteredWindowContacts();
+    // A message box of the character loading lets events in: when they stopped the reading
+    // (the window closed under the box), there is nothing left to start.
+    if (!state.ReadingActive || state.ReadingWindowHandle != window->HWND()) return;
     SetWindowResizeTimer(state.Options.AutoAttachChar != 0);
     m_monitor->currentUser.clear();
     qsizetype historyLength = 0;

@@ -3,19 +3,27 @@
 namespace parlovox::platform {
 
 void RecordingShell::QueueAnswers(const QList<int>& answers) {
-    m_answers.insert(m_answers.end(), answers.begin(), answers.end());
+    for (const int answer : answers)
+        m_answers.push_back({answer, {}});
+}
+
+void RecordingShell::QueueAnswer(Answer answer) {
+    m_answers.push_back(std::move(answer));
 }
 
 int RecordingShell::MsgBox(const QString& title, const QString& text, MsgIcon icon,
                            MsgButtons buttons) {
-    int answer = buttons == MsgButtons::YesNo ? MsgNo : MsgOk;
+    Answer answer{buttons == MsgButtons::YesNo ? MsgNo : MsgOk, {}};
     if (!m_answers.empty()) {
-        answer = m_answers.front();
+        answer = std::move(m_answers.front());
         m_answers.pop_front();
     }
-    MessageBoxes.append({title, text, icon, buttons, answer});
+    MessageBoxes.append({title, text, icon, buttons, answer.Value});
     if (OnMessageBox) OnMessageBox(MessageBoxes.back());
-    return answer;
+    // A real box runs its own event loop: what arrives meanwhile is handled before the
+    // program goes on after the box.
+    if (answer.WhileOpen) answer.WhileOpen();
+    return answer.Value;
 }
 
 void RecordingShell::Open(const QString& address) {

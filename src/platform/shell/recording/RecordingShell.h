@@ -28,9 +28,17 @@ public:
         QString WorkingFolder;
     };
 
+    /// An answer to a message box, and what happens while the box is open (events that
+    /// arrive during its event loop) before it is answered.
+    struct Answer {
+        int Value = MsgOk;
+        std::function<void()> WhileOpen;
+    };
+
     /// Queues answers for the next message boxes. With none queued a Yes/No box is answered
     /// No and an OK box OK.
     void QueueAnswers(const QList<int>& answers);
+    void QueueAnswer(Answer answer);
 
     /// Called after every message box and launch, in order (the scenario runner traces them).
     std::function<void(const MessageBox&)> OnMessageBox;
@@ -50,7 +58,7 @@ protected:
     void DoEndProgram() override;
 
 private:
-    std::deque<int> m_answers;
+    std::deque<Answer> m_answers;
 };
 
 }  // namespace parlovox::platform
