@@ -7,6 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
+#include <thread>
+
+#include <linux/capability.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace parlovox::platform::sqlite {
 namespace {
 
@@ -23,6 +35,14 @@ QStringList NamesOf(const QList<StoredEntry>& entries) {
         names << entry.Name;
     return names;
 }
+
+QByteArray BytesOf(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+const QString kKey = QStringLiteral("Software\\Parlovox\\me@x");
+const QString kName = QStringLiteral("CurrentSoundScheme");
 
 class SqliteStoreTest : public ::testing::Test {
 protected:
@@ -271,6 +291,340 @@ TEST(SqliteStoreUnwritable, ReadsWorkAndWritesFailWhenTheFolderCannotBeMade) {
     EXPECT_FALSE(store.Read(QStringLiteral("k"), QStringLiteral("v")));
     EXPECT_THROW(store.Remove(QStringLiteral("k"), QStringLiteral("v")), PlatformError);
 }
+
+// --- A store that cannot be written ---
+
+/// Runs work on a thread of its own for which the permission bits of files count even when
+/// the tests run as root: the capabilities that override them are dropped for that thread.
+::testing::AssertionResult RunUnderFilePermissions(const std::function<void()>& work) {
+    bool dropped = false;
+    std::thread worker([&] {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+        if (::syscall(SYS_capget, &header, data) != 0) return;
+        for (const unsigned cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+            data[cap / 32].effective &= ~(1U << (cap % 32));
+        }
+        if (::syscall(SYS_capset, &header, data) != 0) return;
+        dropped = true;
+        work();
+    });
+    worker.join();
+    if (!dropped) return ::testing::AssertionFailure() << "capabilities cannot be dropped";
+    return ::testing::AssertionSuccess();
+}
+
+/// Gives the folder and every file in it the modes given, and gives them back 0700 and 0600.
+class ReadOnlyFolder {
+public:
+    ReadOnlyFolder(QString folder, bool filesToo) : m_folder(std::move(folder)) {
+        if (filesToo) SetFileModes(0400);
+        ::chmod(QFile::encodeName(m_folder).constData(), 0500);
+    }
+    ~ReadOnlyFolder() {
+        ::chmod(QFile::encodeName(m_folder).constData(), 0700);
+        SetFileModes(0600);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+private:
+    void SetFileModes(mode_t mode) const {
+        for (const QString& name : QDir(m_folder).entryList(QDir::Files)) {
+            ::chmod(QFile::encodeName(QDir(m_folder).filePath(name)).constData(), mode);
+        }
+    }
+    QString m_folder;
+};
+
+/// A disk with no room left, for this process: no file can grow while it lasts.
+class FullDisk {
+public:
+    FullDisk() {
+        ::getrlimit(RLIMIT_FSIZE, &m_limit);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);  // a failed write, not a killed process
+        rlimit none = m_limit;
+        none.rlim_cur = 0;
+        ::setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~FullDisk() {
+        ::setrlimit(RLIMIT_FSIZE, &m_limit);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit m_limit{};
+    void (*m_signal)(int) = nullptr;
+};
+
+void WrittenAndClosed(const QString& file) {
+    SqliteStore store(file);
+    store.Write(kKey, kName, QStringLiteral("retro"));
+}
+
+void LeftByACrashedCopy(const QString& file) {
+    // A copy that ends without closing the store leaves the value in the write-ahead log,
+    // which the next opening must read.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        SqliteStore store(file);
+        store.Write(kKey, kName, QStringLiteral("retro"));
+        ::_exit(0);  // no destructors: the store is never closed
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(QFileInfo::exists(file + QStringLiteral("-wal")));
+    ASSERT_TRUE(QFileInfo::exists(file + QStringLiteral("-shm")));
+}
+
+enum class Block { ReadOnlyFolder, ReadOnlyFolderAndFiles, FullDisk };
+
+struct UnwritableCase {
+    const char* label;
+    void (*prepare)(const QString& file);
+    Block block;
+};
+
+class SqliteStoreUnwritableTest : public ::testing::TestWithParam<UnwritableCase> {};
+
+TEST_P(SqliteStoreUnwritableTest, ReadsTheStoredValuesAndRefusesWrites) {
+    TempFolder folder;
+    // Characters that mean something in an SQLite URI must still name this file.
+    const QString file = folder.Path(QStringLiteral("settings #1 ?a=b %41.db"));
+    GetParam().prepare(file);
+    if (HasFatalFailure()) return;
+
+    struct {
+        QString read;
+        bool writeFailed = false;
+        bool removeFailed = false;
+        QString readAfterwards;
+        QString movedTo;
+    } seen;
+    const auto open = [&] {
+        SqliteStore store(file);
+        seen.read = TextOf(store.Read(kKey, kName));
+        try {
+            store.Write(kKey, kName, QStringLiteral("lost"));
+        } catch (const PlatformError&) {
+            seen.writeFailed = true;
+        }
+        try {
+            store.Remove(kKey, kName);
+        } catch (const PlatformError&) {
+            seen.removeFailed = true;
+        }
+        seen.readAfterwards = TextOf(store.Read(kKey, kName));
+        seen.movedTo = store.DamagedFileMovedTo();
+    };
+    if (GetParam().block == Block::FullDisk) {
+        const FullDisk full;
+        open();
+    } else {
+        const ReadOnlyFolder readOnly(folder.Path(),
+                                      GetParam().block == Block::ReadOnlyFolderAndFiles);
+        ASSERT_TRUE(RunUnderFilePermissions(open));
+    }
+
+    EXPECT_EQ(seen.read, QStringLiteral("retro"));
+    EXPECT_TRUE(seen.writeFailed);
+    EXPECT_TRUE(seen.removeFailed);
+    EXPECT_EQ(seen.readAfterwards, QStringLiteral("retro"));
+    EXPECT_TRUE(seen.movedTo.isEmpty()) << "an unwritable file is not damaged";
+    SqliteStore later(file);
+    EXPECT_EQ(TextOf(later.Read(kKey, kName)), QStringLiteral("retro"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Unwritable, SqliteStoreUnwritableTest,
+    ::testing::Values(UnwritableCase{"ReadOnlyFolder", WrittenAndClosed, Block::ReadOnlyFolder},
+                      UnwritableCase{"ReadOnlyFilesAfterACrash", LeftByACrashedCopy,
+                                     Block::ReadOnlyFolderAndFiles},
+                      UnwritableCase{"FullDisk", WrittenAndClosed, Block::FullDisk}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// --- Something other than a file at the path ---
+
+/// Opens a store at the path in a child process, tries a write, and tells what happened:
+/// "refused" when the write failed, "written" when it did not, "hung" when the opening did
+/// not come back.
+std::string OpenInAChild(const QString& file) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        char result = 'w';
+        {
+            SqliteStore store(file);
+            try {
+                store.Write(kKey, kName, QStringLiteral("x"));
+            } catch (const PlatformError&) {
+                result = 'r';
+            }
+        }
+        ssize_t written = ::write(pipeFds[1], &result, 1);
+        ::_exit(written == 1 ? 0 : 1);
+    }
+    ::close(pipeFds[1]);
+    pollfd ready{pipeFds[0], POLLIN, 0};
+    char result = 'h';
+    if (::poll(&ready, 1, 10000) == 1 && ::read(pipeFds[0], &result, 1) != 1) result = 'h';
+    ::close(pipeFds[0]);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return result == 'r' ? "refused" : result == 'w' ? "written" : "hung";
+}
+
+struct NotAFileCase {
+    const char* label;
+    void (*make)(const QString& file);
+};
+
+class SqliteStoreNotAFileTest : public ::testing::TestWithParam<NotAFileCase> {};
+
+TEST_P(SqliteStoreNotAFileTest, IsLeftAloneAndTheStoreStartsEmpty) {
+    TempFolder folder;
+    const QString file = folder.Path(QStringLiteral("settings.db"));
+    GetParam().make(file);
+    const QStringList before = QDir(folder.Path()).entryList(QDir::AllEntries | QDir::System);
+
+    EXPECT_EQ(OpenInAChild(file), "refused");
+
+    EXPECT_EQ(QDir(folder.Path()).entryList(QDir::AllEntries | QDir::System), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NotAFile, SqliteStoreNotAFileTest,
+    ::testing::Values(
+        NotAFileCase{"NamedPipe",
+                     [](const QString& file) {
+                         ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+                     }},
+        NotAFileCase{"LinkToANamedPipe",
+                     [](const QString& file) {
+                         const QString pipe = file + QStringLiteral(".pipe");
+                         ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+                         ASSERT_TRUE(QFile::link(pipe, file));
+                     }},
+        NotAFileCase{"Folder", [](const QString& file) { ASSERT_TRUE(QDir().mkpath(file)); }}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(SqliteStoreLink, ALinkToAFileIsFollowed) {
+    TempFolder folder;
+    const QString real = folder.Path(QStringLiteral("real.db"));
+    const QString link = folder.Path(QStringLiteral("settings.db"));
+    WrittenAndClosed(real);
+    ASSERT_TRUE(QFile::link(real, link));
+    SqliteStore store(link);
+    EXPECT_EQ(TextOf(store.Read(kKey, kName)), QStringLiteral("retro"));
+    store.Write(kKey, QStringLiteral("More"), QStringLiteral("1"));
+    EXPECT_EQ(TextOf(SqliteStore(real).Read(kKey, QStringLiteral("More"))), QStringLiteral("1"));
+}
+
+// --- Whose database it is ---
+
+qint64 MarkOf(const QString& file) {
+    Database db(file, OpenMode::ReadOnly);
+    Statement id = db.Prepare("PRAGMA application_id");
+    return id.Step() ? id.Number(0) : -1;
+}
+
+struct ForeignCase {
+    const char* label;
+    const char* sql;
+};
+
+class SqliteStoreForeignTest : public ::testing::TestWithParam<ForeignCase> {};
+
+TEST_P(SqliteStoreForeignTest, IsLeftUnchangedAndTheStoreStartsEmpty) {
+    TempFolder folder;
+    const QString file = folder.Path(QStringLiteral("settings.db"));
+    Database(file, OpenMode::ReadWrite).Exec(GetParam().sql);
+    const QByteArray before = BytesOf(file);
+    ASSERT_FALSE(before.isEmpty());
+
+    {
+        SqliteStore store(file);
+        EXPECT_TRUE(store.DamagedFileMovedTo().isEmpty());
+        EXPECT_FALSE(store.KeyExists(QStringLiteral("Software")));
+        EXPECT_TRUE(store.Values(QString()).isEmpty());
+        EXPECT_THROW(store.Write(kKey, kName, QStringLiteral("x")), PlatformError);
+        EXPECT_THROW(store.Remove(kKey, kName), PlatformError);
+        EXPECT_FALSE(store.Read(kKey, kName));
+    }
+    EXPECT_EQ(BytesOf(file), before);
+    EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files), QStringList{u"settings.db"_s});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Foreign, SqliteStoreForeignTest,
+    ::testing::Values(
+        ForeignCase{"OtherTablesUnmarked",
+                    "CREATE TABLE notes(t TEXT); INSERT INTO notes "
+                    "VALUES('mine')"},
+        ForeignCase{"OtherTablesOtherMark",
+                    "PRAGMA application_id = 7; CREATE TABLE notes(t TEXT)"},
+        ForeignCase{"OnlyAnotherMark", "PRAGMA application_id = 7; PRAGMA user_version = 3"},
+        ForeignCase{"OurTableNamesAmongOthers",
+                    "CREATE TABLE store_keys(fold BLOB PRIMARY KEY, path BLOB NOT NULL); "
+                    "CREATE TABLE accounts(id INTEGER PRIMARY KEY)"},
+        ForeignCase{"WriteAheadLogUnmarked",
+                    "PRAGMA journal_mode = WAL; CREATE TABLE notes(t TEXT); INSERT INTO notes "
+                    "VALUES('mine')"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+struct OursCase {
+    const char* label;
+    void (*make)(const QString& file);
+    const char* expected;  ///< the value read at the start
+};
+
+class SqliteStoreUnmarkedTest : public ::testing::TestWithParam<OursCase> {};
+
+TEST_P(SqliteStoreUnmarkedTest, IsUsedAndMarked) {
+    TempFolder folder;
+    const QString file = folder.Path(QStringLiteral("settings.db"));
+    GetParam().make(file);
+    {
+        SqliteStore store(file);
+        EXPECT_TRUE(store.DamagedFileMovedTo().isEmpty());
+        EXPECT_EQ(TextOf(store.Read(kKey, kName)), QString::fromUtf8(GetParam().expected));
+        store.Write(kKey, QStringLiteral("More"), QStringLiteral("1"));
+    }
+    EXPECT_EQ(MarkOf(file), 0x504C5658);
+    SqliteStore reopened(file);
+    EXPECT_EQ(TextOf(reopened.Read(kKey, QStringLiteral("More"))), QStringLiteral("1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ours, SqliteStoreUnmarkedTest,
+    ::testing::Values(
+        OursCase{"NoFile", [](const QString&) {}, "<missing>"},
+        OursCase{"EmptyFile",
+                 [](const QString& file) {
+                     QFile f(file);
+                     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                 },
+                 "<missing>"},
+        // What a first start that ended before its tables were made leaves behind.
+        OursCase{"HeaderOnly",
+                 [](const QString& file) {
+                     Database(file, OpenMode::ReadWrite).Exec("PRAGMA journal_mode = WAL");
+                 },
+                 "<missing>"},
+        // Files written before they were marked.
+        OursCase{"WrittenUnmarked",
+                 [](const QString& file) {
+                     WrittenAndClosed(file);
+                     Database(file, OpenMode::ReadWrite).Exec("PRAGMA application_id = 0");
+                     ASSERT_EQ(MarkOf(file), 0);
+                 },
+                 "retro"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace parlovox::platform::sqlite

@@ -1,5 +1,8 @@
 #include "platform/store/sqlite/SqliteDb.h"
 
+#include <QFileInfo>
+#include <QUrl>
+
 #include <sqlite3.h>
 
 namespace parlovox::platform::sqlite {
@@ -88,12 +91,21 @@ void Database::Closer::operator()(sqlite3* db) const {
     sqlite3_close_v2(db);
 }
 
-Database::Database(const QString& path, bool writable) {
+Database::Database(const QString& path, OpenMode mode) {
     sqlite3* raw = nullptr;
-    const int flags =
-        (writable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY) |
-        SQLITE_OPEN_NOMUTEX;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, flags, nullptr);
+    int flags = SQLITE_OPEN_NOMUTEX;
+    QByteArray name;
+    if (mode == OpenMode::ReadWrite) {
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        name = path.toUtf8();
+    } else {
+        // The read-only modes are chosen by URI parameters; the path is percent-encoded so
+        // that '?', '#' and '%' in it stay part of the name.
+        flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        name = "file://" + QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/") +
+               (mode == OpenMode::ReadOnly ? "?mode=ro" : "?immutable=1");
+    }
+    const int rc = sqlite3_open_v2(name.constData(), &raw, flags, nullptr);
     m_db.reset(raw);
     if (rc != SQLITE_OK) Fail(raw, rc, "open");
     sqlite3_extended_result_codes(raw, 0);

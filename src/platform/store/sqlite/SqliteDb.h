@@ -52,11 +52,23 @@ private:
     std::unique_ptr<sqlite3_stmt, Finalizer> m_stmt;
 };
 
+/// How a database file is opened.
+enum class OpenMode {
+    ReadWrite,  ///< for reading and writing; a missing file is created
+    /// For reading only, with the journal files of a WAL database: they must exist or be
+    /// creatable beside the file.
+    ReadOnly,
+    /// For reading the main file alone, with no journal files and no locks: for a file that
+    /// cannot be opened otherwise and that no one writes now. Changes still in a journal are
+    /// not seen.
+    Immutable,
+};
+
 /// An open database connection.
 class Database {
 public:
-    /// Opens (and creates, when writable is true) the file. Throws SqliteError.
-    Database(const QString& path, bool writable);
+    /// Opens the file. Throws SqliteError.
+    Database(const QString& path, OpenMode mode);
 
     void Exec(const char* sql);
     [[nodiscard]] Statement Prepare(const char* sql) const { return Statement(m_db.get(), sql); }

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 namespace parlovox::platform::sqlite {
 namespace {
 
@@ -28,6 +30,32 @@ CREATE TABLE IF NOT EXISTS store_values(
     UNIQUE(key_fold, name_fold)
 );
 )sql";
+
+/// Marks the file as this store's (the application_id field of the database header).
+constexpr qint64 kApplicationId = 0x504C5658;  // "PLVX"
+
+/// The file's mark when the file is this store's: our own mark, or none at all on a file
+/// that holds nothing but our tables (an empty file, or one written before files were
+/// marked). Nothing for a database of another program.
+std::optional<qint64> OurMark(const Database& db) {
+    Statement id = db.Prepare("PRAGMA application_id");
+    const qint64 mark = id.Step() ? id.Number(0) : 0;
+    if (mark == kApplicationId) return mark;
+    if (mark != 0) return std::nullopt;
+    Statement others = db.Prepare(
+        "SELECT count(*) FROM sqlite_master WHERE tbl_name NOT IN ('store_keys', "
+        "'store_values')");
+    if (others.Step() && others.Number(0) == 0) return mark;
+    return std::nullopt;
+}
+
+/// True when nothing is at the path or a regular file is (directly or through a symbolic
+/// link). SQLite would block for ever reading a named pipe.
+bool RegularFileOrNothing(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return true;  // left to SQLite
+    return S_ISREG(info.st_mode);
+}
 
 /// The key path with empty components dropped, so "a\\b\\" and "a\\\\b" both name "a\\b".
 QString CanonicalPath(const QString& keyPath) {
@@ -105,36 +133,86 @@ SqliteStore::SqliteStore(QString filePath) : m_filePath(std::move(filePath)) {
 
 void SqliteStore::Open() {
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    if (!RegularFileOrNothing(m_filePath)) {
+        // Opening a named pipe or a device could block for ever or read from a device.
+        qWarning(
+            "Settings store %s is not a regular file; it is left alone and settings will "
+            "not be kept",
+            qUtf8Printable(m_filePath));
+        return;
+    }
     try {
-        try {
-            OpenDatabase(true);
-        } catch (const SqliteError& error) {
-            if (error.IsDamage()) throw;
-            OpenDatabase(false);  // an unwritable file or folder: read what is there
+        if (OpenDatabase(OpenMode::ReadWrite) == Owner::Other) {
+            WarnForeign();
+        } else if (m_db->ReadOnly()) {
+            // SQLite opens a file it may not write for reading alone.
+            qWarning(
+                "Settings store %s cannot be written (read-only file); its settings are "
+                "read but changes will not be kept",
+                qUtf8Printable(m_filePath));
         }
+        return;
     } catch (const SqliteError& error) {
         if (!error.IsDamage()) {
-            qWarning("Settings store %s cannot be opened (%s); settings will not be kept",
-                     qUtf8Printable(m_filePath), error.what());
-            m_db.reset();
+            OpenForReading(error);
             return;
         }
-        MoveDamagedFileAside();
-        try {
-            OpenDatabase(true);
-        } catch (const SqliteError& again) {
-            qWarning("Settings store %s cannot be created (%s); settings will not be kept",
-                     qUtf8Printable(m_filePath), again.what());
-            m_db.reset();
-        }
+    }
+    MoveDamagedFileAside();
+    try {
+        if (OpenDatabase(OpenMode::ReadWrite) == Owner::Other) WarnForeign();
+    } catch (const SqliteError& again) {
+        qWarning("Settings store %s cannot be created (%s); settings will not be kept",
+                 qUtf8Printable(m_filePath), again.what());
+        Forget();
     }
 }
 
-void SqliteStore::OpenDatabase(bool writable) {
+void SqliteStore::OpenForReading(const SqliteError& writeError) {
+    // A read-only folder or a full disk: the values can still be read. A WAL database needs
+    // its shared-memory file for that, so when it cannot be had either, the main file is
+    // read alone. Whatever fails here, the file is not damaged as far as is known: it is
+    // never moved aside from this path.
+    for (const OpenMode mode : {OpenMode::ReadOnly, OpenMode::Immutable}) {
+        try {
+            if (OpenDatabase(mode) == Owner::Other) {
+                WarnForeign();
+            } else {
+                qWarning(
+                    "Settings store %s cannot be written (%s); its settings are read but "
+                    "changes will not be kept",
+                    qUtf8Printable(m_filePath), writeError.what());
+            }
+            return;
+        } catch (const SqliteError&) {
+            // try the next way
+        }
+    }
+    qWarning("Settings store %s cannot be opened (%s); settings will not be kept",
+             qUtf8Printable(m_filePath), writeError.what());
+    Forget();
+}
+
+void SqliteStore::WarnForeign() const {
+    qWarning(
+        "Settings store %s is a database of another program; it is left as it is and "
+        "settings will not be kept",
+        qUtf8Printable(m_filePath));
+}
+
+void SqliteStore::Forget() {
     m_db.reset();
     m_keys.clear();
     m_keys.insert(NoCaseName{}, KeyRecord{});
-    Database db(m_filePath, writable);
+}
+
+SqliteStore::Owner SqliteStore::OpenDatabase(OpenMode mode) {
+    Forget();
+    Database db(m_filePath, mode);
+    // Whose file this is comes first: nothing is checked, changed or loaded in a file of
+    // another program.
+    const std::optional<qint64> mark = OurMark(db);
+    if (!mark) return Owner::Other;
     // quick_check reads every page, so a damaged file is found now and not in the middle of
     // a later write.
     {
@@ -143,20 +221,28 @@ void SqliteStore::OpenDatabase(bool writable) {
             throw SqliteError(11 /* SQLITE_CORRUPT */, "quick_check failed");
         }
     }
+    const bool writable = mode == OpenMode::ReadWrite;
     if (writable) {
         db.Exec("PRAGMA journal_mode=WAL");
         db.Exec("PRAGMA synchronous=FULL");
+        // The tables and the mark come together, so that no file is left half set up.
+        Transaction transaction(db);
         db.Exec(kSchema);
+        if (*mark != kApplicationId) {
+            db.Exec(("PRAGMA application_id = " + QByteArray::number(kApplicationId)).constData());
+        }
+        transaction.Commit();
     }
     m_db.emplace(std::move(db));
     try {
         LoadAll();
     } catch (const SqliteError& error) {
-        m_db.reset();
-        // Tables of another shape: not our database.
+        Forget();
+        // Tables of another shape: not a database this store can use.
         throw SqliteError(error.IsDamage() || writable ? 26 /* SQLITE_NOTADB */ : error.Code(),
                           error.what());
     }
+    return Owner::Us;
 }
 
 void SqliteStore::LoadAll() {

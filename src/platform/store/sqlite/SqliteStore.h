@@ -17,7 +17,10 @@ namespace parlovox::platform::sqlite {
 ///
 /// A file that is not a database, or is damaged, is moved aside under a name ending in
 /// ".damaged-<time>" and a new empty store takes its place. When the file cannot be created
-/// or written, reads still work and writes throw PlatformError.
+/// or written (a read-only folder, a full disk), its values are still read and writes throw
+/// PlatformError. Files of this store are marked in their header; a database of another
+/// program at the path, or anything that is not a regular file, is left untouched: the store
+/// is then empty and writes throw PlatformError.
 class SqliteStore final : public SettingsStore {
 public:
     explicit SqliteStore(QString filePath);
@@ -53,8 +56,15 @@ private:
         QHash<NoCaseName, ValueRecord> Values;
     };
 
+    enum class Owner { Us, Other };
+
     void Open();
-    void OpenDatabase(bool writable);
+    /// Opens the file in the given way and loads its values; throws SqliteError.
+    Owner OpenDatabase(OpenMode mode);
+    void OpenForReading(const SqliteError& writeError);
+    void WarnForeign() const;
+    /// Drops the connection and every loaded value.
+    void Forget();
     void LoadAll();
     void MoveDamagedFileAside();
     KeyRecord& EnsureKeyCached(const QString& path);
