@@ -48,8 +48,8 @@ void RegisterForms(ui::QtFormHost& forms, ui::Program& program,
             owner);
     });
     forms.Register(QStringLiteral("ImgDownFrm"), [&](QWidget* owner) -> QWidget* {
-        return new ui::ImgDownFrm({settings.Site, settings.SupportEmail, shell, program.State()},
-                                  owner);
+        return new ui::ImgDownFrm(
+            {settings.Site, settings.SupportEmail, shell, clock, program.State()}, owner);
     });
     forms.Register(QStringLiteral("QuickMsgFRM"), [&, closer](QWidget* owner) -> QWidget* {
         return new ui::QuickMsgFRM(

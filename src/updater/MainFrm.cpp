@@ -3,10 +3,15 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include <algorithm>
 
 namespace parlovox::updater {
 namespace {
@@ -38,6 +43,24 @@ QPushButton* AddButton(QWidget& parent, const QString& name, const QString& capt
     button->setGeometry(at);
     SetColour(*button, QPalette::Button, background);
     return button;
+}
+
+/// The width a button's caption may take without touching its frame.
+int CaptionRoom(const QPushButton& button) {
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.features = QStyleOptionButton::None;
+    const QStyle& style = *button.style();
+    return style.subElementRect(QStyle::SE_PushButtonContents, &option, &button).width() -
+           style.pixelMetric(QStyle::PM_ButtonMargin, &option, &button);
+}
+
+/// A caption cut with an ellipsis so that it takes at most width pixels in the font; with
+/// mnemonic, "&" marks a mnemonic and takes no room ("&&" is one "&").
+QString FitCaption(const QString& caption, const QFont& font, int width, Qt::TextElideMode mode,
+                   bool mnemonic) {
+    return QFontMetrics(font).elidedText(caption, mode, std::max(width, 0),
+                                         mnemonic ? Qt::TextShowMnemonic : 0);
 }
 
 }  // namespace
@@ -85,10 +108,15 @@ QWidget* MainFrm::Find(Control control) const {
 }
 
 void MainFrm::SetCaption(Control control, const QString& caption) {
+    // The caption carries the web site's version text, which may be of any length: it is cut
+    // with "..." to the control's width rather than clipped. The label keeps both its ends
+    // ("Version 2.2... is available"), the button its start.
     if (control == Control::VerLbl) {
-        m_verLbl->setText(caption);
+        m_verLbl->setText(FitCaption(caption, m_verLbl->font(), m_verLbl->contentsRect().width(),
+                                     Qt::ElideMiddle, false));
     } else {
-        m_dnldButt->setText(caption);
+        m_dnldButt->setText(FitCaption(caption, m_dnldButt->font(), CaptionRoom(*m_dnldButt),
+                                       Qt::ElideRight, true));
     }
 }
 

@@ -9,9 +9,10 @@ namespace {
 const QString Title = QStringLiteral("Parlovox Updater");
 const QString ErrorIntro = QStringLiteral("Error Checking for updates!\r\n");
 
-/// The published version is a short text; a server that sends more than this at once gets
-/// it read in pieces of this size, so that nothing it sends can make the program grow.
-constexpr qint64 MaxArrival = 4096;
+const QString NoVersion = QStringLiteral("The update server's answer held no version number.");
+
+/// The socket keeps no more than the version reader does.
+constexpr qint64 MaxArrival = VersionReader::MaxBody;
 
 }  // namespace
 
@@ -60,13 +61,20 @@ void UpdaterController::UpSockDataArrival() {
 }
 
 bool UpdaterController::Examine(const QByteArray& arrival) {
-    const std::optional<QByteArray> version = m_reader.Examine(arrival);
-    if (!version) return false;
+    switch (m_reader.Examine(arrival)) {
+        case VersionReader::Outcome::Waiting:
+            return false;
+        case VersionReader::Outcome::TooLong:
+            EndWithError(NoVersion);
+            return true;
+        case VersionReader::Outcome::Found:
+            break;
+    }
     m_answerWait.stop();
     m_phase = Phase::Offering;
     m_upSock->abort();
     // The page is plain text in the system code page; one byte is one character.
-    CompareVersions(QString::fromLatin1(*version));
+    CompareVersions(QString::fromLatin1(m_reader.Version()));
     return true;
 }
 
@@ -76,7 +84,7 @@ void UpdaterController::UpSockClose() {
     if (m_upSock->bytesAvailable() > 0 && Examine(m_upSock->readAll())) return;
     // The web site is done and gave no version (an error page, for example): nothing more
     // will come, so there is no point in waiting out the rest of the time.
-    EndWithError(QStringLiteral("The update server's answer held no version number."));
+    EndWithError(NoVersion);
 }
 
 void UpdaterController::UpSockError(QAbstractSocket::SocketError error) {

@@ -54,7 +54,8 @@ private:
     void UpSockDataArrival();
     void UpSockClose();
     void UpSockError(QAbstractSocket::SocketError error);
-    /// Examines one arrival; true when it carried the version, which has then been handled.
+    /// Adds one arrival to the answer; true when the answer is now decided (the version came and
+    /// has been handled, or the answer holds none and the program is ending).
     bool Examine(const QByteArray& arrival);
     void CompareVersions(const QString& published);
     /// Started by hand: the error box with the reason. Then the program ends.

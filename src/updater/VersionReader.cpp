@@ -1,7 +1,5 @@
 #include "updater/VersionReader.h"
 
-#include <algorithm>
-
 namespace parlovox::updater {
 namespace {
 
@@ -9,31 +7,33 @@ constexpr QByteArrayView HeaderEnd = "\r\n\r\n";
 
 }  // namespace
 
-std::optional<QByteArray> VersionReader::Examine(const QByteArray& arrival) {
-    // Where the body begins in this arrival: 0 when the header ended in an earlier one,
-    // nothing while the header goes on.
-    std::optional<qsizetype> bodyStart;
+VersionReader::Outcome VersionReader::Examine(const QByteArray& arrival) {
+    // Once decided, the answer stays decided: what follows is not looked at.
+    if (m_found) return Outcome::Found;
+    if (m_body.size() > MaxBody) return Outcome::TooLong;
+    if (arrival.isEmpty()) return Outcome::Waiting;
     if (m_headerEnded) {
-        bodyStart = 0;
+        m_body += arrival;
     } else {
+        // The header itself is not kept, only enough of its end to find a separator that is
+        // cut between two arrivals.
         const QByteArray joined = m_headerTail + arrival;
         const qsizetype end = joined.indexOf(HeaderEnd);
         if (end >= 0) {
             m_headerEnded = true;
-            bodyStart = std::max<qsizetype>(0, end + HeaderEnd.size() - m_headerTail.size());
+            m_headerTail.clear();
+            m_body = joined.sliced(end + HeaderEnd.size());
         } else {
             m_headerTail = joined.right(HeaderEnd.size() - 1);
         }
     }
-
-    if (arrival.isEmpty() || !arrival.endsWith('%')) return std::nullopt;
-    // An arrival that holds a header end of its own is read from its first one. One whose
-    // header came in earlier arrivals is the body from its start: the whole arrival.
-    const qsizetype ownEnd = arrival.indexOf(HeaderEnd);
-    if (ownEnd >= 0) bodyStart = ownEnd + HeaderEnd.size();
-    // A "%" before any header end is no answer of the web server's: ignored.
-    if (!bodyStart) return std::nullopt;
-    return arrival.mid(*bodyStart, arrival.size() - 1 - *bodyStart);
+    if (m_body.size() > MaxBody) return Outcome::TooLong;
+    // The received text ends with this arrival's last byte. A "%" before any header end is no
+    // answer of the web server's: the wait goes on.
+    if (!m_headerEnded || !arrival.endsWith('%')) return Outcome::Waiting;
+    m_version = m_body.chopped(1);
+    m_found = true;
+    return Outcome::Found;
 }
 
 }  // namespace parlovox::updater

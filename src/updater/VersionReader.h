@@ -2,22 +2,41 @@
 
 #include <QByteArray>
 
-#include <optional>
-
 namespace parlovox::updater {
 
-/// Finds the published version in the web site's answer. Each arrival of data is examined on
-/// its own: an arrival whose last byte is "%" carries the version, which is the text after the
-/// end of the HTTP header with the final "%" removed. The page is only the version and "%".
+/// Finds the published version in the web site's answer, which may arrive in any number of
+/// pieces. The answer's body is kept across arrivals; whenever the text received so far ends
+/// with "%", the version is the text after the end of the HTTP header with that final "%"
+/// removed. The page is only the version and "%".
 class VersionReader {
 public:
-    /// Examines one arrival; gives the version bytes when this arrival carries them.
-    [[nodiscard]] std::optional<QByteArray> Examine(const QByteArray& arrival);
+    /// The most of the body that is kept: the version and its "%". A body that grows past it
+    /// is no version page, so nothing the server sends can make the program grow.
+    static constexpr qsizetype MaxBody = 4096;
+
+    enum class Outcome {
+        /// Nothing to decide yet: more may come.
+        Waiting,
+        /// The text so far ends with "%" after the header: Version() holds the version.
+        Found,
+        /// The body went past MaxBody without a version.
+        TooLong,
+    };
+
+    /// Adds one arrival to the answer and says what the answer holds now. Once Found or
+    /// TooLong, it stays so.
+    [[nodiscard]] Outcome Examine(const QByteArray& arrival);
+    /// The version bytes once Examine() has given Found.
+    [[nodiscard]] const QByteArray& Version() const { return m_version; }
 
 private:
     bool m_headerEnded = false;
+    bool m_found = false;
     /// The last bytes of the header so far, to find a CR LF CR LF cut between two arrivals.
     QByteArray m_headerTail;
+    /// The body so far: everything after the first CR LF CR LF.
+    QByteArray m_body;
+    QByteArray m_version;
 };
 
 }  // namespace parlovox::updater

@@ -154,11 +154,26 @@ const Exchange Exchanges[] = {
      {"HTTP/1.0 200 OK\r\n\r", "\n2.2.0%"},
      false,
      OffersDownload220},
-    {"ArrivalsNotEndingInPercentAreIgnored",
+    {"VersionCutInTwo", DownloadPage, {Ok + "2.2", ".0%"}, false, OffersDownload220},
+    {"VersionCutInTwoByHand", ByHand, {Ok + "2.", "1.0%"}, false, {UpToDate, u"end"_s}},
+    {"SeparatorCutInTheVersionsArrival",
+     DownloadPage,
+     {"HTTP/1.0 200 OK\r\n\r", "\n2.", "2.0%"},
+     false,
+     OffersDownload220},
+    // The body is the version: arrivals add up until the text received ends in "%".
+    {"ArrivalsAddUpUntilTheTextEndsInPercent",
      DownloadPage,
      {Ok + "9.9.9", "2.2.0%"},
      false,
-     OffersDownload220},
+     {u"DnldButt caption: &Download v9.9.92.2.0"_s, u"DnldButt shown"_s, u"MainFrm shown"_s}},
+    // A body longer than any version is no version page, even when it ends in "%".
+    {"OverlongBodyByHand",
+     ByHand,
+     {Ok + QByteArray(5000, '9') + "%"},
+     false,
+     {NoVersion, u"end"_s}},
+    {"OverlongBodyByParlovox", DownloadPage, {Ok + QByteArray(5000, '9') + "%"}, false, {u"end"_s}},
     {"ServerTextMakesNoMnemonic",
      DownloadPage,
      {Ok + "2&2<b>%"},
@@ -193,6 +208,22 @@ TEST_P(ExchangeTest, EndsOrOffersAsTheAnswerSays) {
 
 INSTANTIATE_TEST_SUITE_P(Updater, ExchangeTest, ::testing::ValuesIn(Exchanges),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UpdaterTest, EveryCutOfTheAnswerGivesTheSameOffer) {
+    const QByteArray answer = Ok + "2.2.0%";
+    for (qsizetype cut = 1; cut < answer.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        view.log.clear();
+        view.shown = false;
+        site.request.clear();
+        site.peerClosed = false;
+        Start(DownloadPage);
+        Answer({answer.first(cut), answer.sliced(cut)});
+        ASSERT_TRUE(RunUntil([this] { return Settled(); }));
+        EXPECT_EQ(view.log, OffersDownload220);
+        ASSERT_TRUE(RunUntil([this] { return site.peerClosed; }));
+    }
+}
 
 TEST_F(UpdaterTest, SendsExactlyTheRequestBytes) {
     Start(DownloadPage);

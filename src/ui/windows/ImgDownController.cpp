@@ -22,6 +22,12 @@ const QByteArray HeaderSeparator = QByteArrayLiteral("\r\n\r\n");
 const QByteArray StatusOk = QByteArrayLiteral("200 ok\r\n");
 const QByteArray ContentLengthField = QByteArrayLiteral("\r\ncontent-length:");
 
+const QString Downloading = QStringLiteral("Downloading...");
+
+/// The moving bar's block: a fifth of the strip, moving this many pixels a step.
+constexpr int ActivityBlockShare = 5;
+constexpr int ActivityStepPixels = 5;
+
 /// The most the socket keeps for one arrival, so that a fast server cannot pile up more than
 /// this inside it between two checks of the limit.
 constexpr qint64 ReadChunk = 64 * 1024;
@@ -82,13 +88,27 @@ int ProgressBarWidth(double percent, int width) {
     return std::clamp(static_cast<int>(std::lround(percent * width / 100.0)), 0, width);
 }
 
+BarSpan ActivityBlock(int step, int width) {
+    if (width <= 0) return {};
+    const int block = std::max(1, width / ActivityBlockShare);
+    const qint64 travel = width - block;
+    if (travel == 0) return {0, block};
+    // There and back again: one sweep is twice the travel.
+    const qint64 offset = (qint64{std::max(step, 0)} * ActivityStepPixels) % (2 * travel);
+    return {static_cast<int>(offset <= travel ? offset : 2 * travel - offset), block};
+}
+
 ImgDownController::ImgDownController(Dependencies dependencies, QObject* parent)
     : QObject(parent),
       m_deps(std::move(dependencies)),
       m_savePath(SavePathFor(m_deps.CharPicsFolder, m_deps.CharacterName)),
       m_nameRefused(!NameAccepted(m_deps.CharacterName) ||
                     (!m_deps.CharPicsFolder.isEmpty() && m_savePath.isEmpty())),
-      m_socket(new QTcpSocket(this)) {
+      m_socket(new QTcpSocket(this)),
+      m_answerWait(m_deps.Clock.CreateTimer(QStringLiteral("ImgDownAnswerWait"), AnswerWaitMs,
+                                            [this] { AnswerWaitOver(); })),
+      m_activity(m_deps.Clock.CreateTimer(QStringLiteral("ImgDownActivity"), ActivityStepMs,
+                                          [this] { ActivityTick(); })) {
     m_socket->setObjectName(QStringLiteral("socket"));
     m_socket->setProxy(QNetworkProxy::NoProxy);  // straight to the web site
     m_socket->setReadBufferSize(ReadChunk);
@@ -105,6 +125,7 @@ ImgDownController::~ImgDownController() {
 void ImgDownController::Unload() {
     m_finished = true;
     m_phase = Phase::Ending;
+    StopTimers();
     // Dropping the connection emits the socket's end signals; nothing may answer them now.
     m_socket->disconnect(this);
     m_socket->abort();
@@ -121,6 +142,7 @@ void ImgDownController::Start() {
         return;
     }
     m_phase = Phase::Connecting;
+    RestartAnswerWait();
     m_socket->connectToHost(m_deps.Site.Host, m_deps.Site.Port);
 }
 
@@ -143,23 +165,21 @@ void ImgDownController::SocketDataArrival() {
 void ImgDownController::TakeArrival(const QByteArray& arrival) {
     if (arrival.isEmpty()) return;
     if (ResponseBuffer.size() + arrival.size() > MaxResponseBytes) {
-        ShowError(QStringLiteral("Error Downloading Image!"),
-                  QStringLiteral("Error downloading character image from server!") + CrLf +
-                      QStringLiteral("The server sent more than %1 bytes.").arg(MaxResponseBytes));
-        FinishDownload(true);
+        FailDownload(QStringLiteral("The server sent more than %1 bytes.").arg(MaxResponseBytes));
         return;
     }
+    RestartAnswerWait();
     const qsizetype searchFrom = std::max<qsizetype>(0, ResponseBuffer.size() - 3);
     ResponseBuffer += arrival;
 
     if (HeaderDone) {
+        // Without a length the moving bar shows the download goes on instead.
+        if (!m_lengthKnown) return;
         const qsizetype bodyLength = ResponseBuffer.size() - (m_headerEnd + HeaderSeparator.size());
-        const double percent =
-            std::nearbyint(100 * (static_cast<double>(bodyLength) / ContentLength));
-        // A Content-Length of 0 gives no percentage to show.
-        if (std::isfinite(percent)) {
-            m_deps.View.DrawProgress(percent, QStringLiteral("Downloading..."));
-        }
+        // A server that sends more than its Content-Length still shows no more than 100%.
+        const double percent = std::min(
+            100.0, std::nearbyint(100 * (static_cast<double>(bodyLength) / ContentLength)));
+        m_deps.View.DrawProgress(percent, Downloading);
         return;
     }
     if (m_headerEnd >= 0) return;  // a header without the 200 status: only kept
@@ -172,7 +192,9 @@ void ImgDownController::TakeArrival(const QByteArray& arrival) {
     if (!header.contains(StatusOk)) return;
     const qsizetype field = header.indexOf(ContentLengthField);
     ContentLength = field < 0 ? 1 : LeadingNumber(header, field + ContentLengthField.size());
+    m_lengthKnown = field >= 0 && ContentLength > 0;
     HeaderDone = true;
+    if (!m_lengthKnown) m_activity->SetEnabled(true);
 }
 
 void ImgDownController::SocketClose() {
@@ -181,6 +203,7 @@ void ImgDownController::SocketClose() {
     SocketDataArrival();
     if (m_phase == Phase::Ending) return;
     m_phase = Phase::Ending;
+    StopTimers();
     CloseChecks();
     FinishDownload(false);
 }
@@ -201,6 +224,12 @@ void ImgDownController::CloseChecks() {
         return;
     }
     if (ResponseBuffer.left(separator + 1).toLower().contains(StatusOk)) {
+        const qsizetype bodyLength = ResponseBuffer.size() - (separator + HeaderSeparator.size());
+        if (m_lengthKnown && bodyLength < ContentLength) {
+            // A picture cut short is no picture: nothing of it is kept.
+            FailDownload(QStringLiteral("The connection closed before the whole image arrived."));
+            return;
+        }
         SaveBody();
         return;
     }
@@ -235,10 +264,35 @@ void ImgDownController::SocketError(QAbstractSocket::SocketError error) {
         return;
     }
     if (m_phase != Phase::Connecting && m_phase != Phase::Receiving) return;
-    m_phase = Phase::Ending;
-    ShowError(QStringLiteral("Error Downloading Image!"),
-              QStringLiteral("Error downloading character image from server!") + CrLf +
-                  m_socket->errorString());
+    FailDownload(m_socket->errorString());
+}
+
+void ImgDownController::AnswerWaitOver() {
+    m_answerWait->SetEnabled(false);
+    if (m_phase != Phase::Connecting && m_phase != Phase::Receiving) return;
+    FailDownload(QStringLiteral("The server did not answer in time."));
+}
+
+void ImgDownController::ActivityTick() {
+    if (m_phase != Phase::Receiving) return;
+    ++m_activityStep;
+    m_deps.View.DrawActivity(m_activityStep, Downloading);
+}
+
+void ImgDownController::RestartAnswerWait() {
+    m_answerWait->SetEnabled(false);
+    m_answerWait->SetEnabled(true);
+}
+
+void ImgDownController::StopTimers() {
+    m_answerWait->SetEnabled(false);
+    m_activity->SetEnabled(false);
+}
+
+void ImgDownController::FailDownload(const QString& description) {
+    ShowError(
+        QStringLiteral("Error Downloading Image!"),
+        QStringLiteral("Error downloading character image from server!") + CrLf + description);
     FinishDownload(true);
 }
 
@@ -251,6 +305,7 @@ void ImgDownController::ShowError(const QString& title, const QString& text) {
     // From here on the download is ending: events that arrive while the box is open change
     // nothing.
     m_phase = Phase::Ending;
+    StopTimers();
     m_deps.State.LastMsgBoxAnswer =
         m_deps.Shell.MsgBox(title, text, platform::MsgIcon::Critical, platform::MsgButtons::Ok);
 }
@@ -267,10 +322,12 @@ void ImgDownController::FinishDownload(bool deleteFile) {
     if (m_finished) return;
     m_finished = true;
     m_phase = Phase::Ending;
+    StopTimers();
     if (m_socket->state() != QAbstractSocket::UnconnectedState) m_socket->abort();
     ResponseBuffer.clear();
     HeaderDone = false;
     ContentLength = 0;
+    m_lengthKnown = false;
     m_headerEnd = -1;
     // Errors ignored: a file that cannot be removed stays.
     if (deleteFile && !m_savePath.isEmpty() && QFileInfo::exists(m_savePath)) {

@@ -3,6 +3,7 @@
 #include "app/ProcessState.h"
 #include "app/ProgramSettings.h"
 #include "platform/shell/Shell.h"
+#include "platform/timer/Clock.h"
 
 #include <QAbstractSocket>
 #include <QByteArray>
@@ -10,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QTcpSocket;
 
@@ -19,15 +21,25 @@ namespace parlovox::ui {
 /// as a failed one, so that no server can make the program grow without bound.
 inline constexpr qsizetype MaxResponseBytes = qsizetype{16} * 1024 * 1024;
 
+/// How long the download waits for the server, from the start and again from each arrival of
+/// data. A slow but steady download of a large picture goes on; a silent server ends it.
+inline constexpr int AnswerWaitMs = 30'000;
+
+/// How often the moving bar of a download of unknown length moves one step.
+inline constexpr int ActivityStepMs = 50;
+
 /// What the picture download asks of its window.
 class ImgDownView {
 public:
     virtual ~ImgDownView() = default;
     /// `MsgLbl`'s text; it holds the character name, so it is shown as plain text.
     virtual void SetMessage(const QString& text) = 0;
-    /// `DrawProgress`: redraws the progress strip for a percentage (a whole number, which may
-    /// lie far above 100) with a status text.
+    /// `DrawProgress`: redraws the progress strip for a percentage (a whole number from 0 to
+    /// 100) with a status text.
     virtual void DrawProgress(double percent, const QString& status) = 0;
+    /// Redraws the strip for a download whose length is not known: the status text alone and
+    /// a block at the given step of its sweep across the strip (see ActivityBlock()).
+    virtual void DrawActivity(int step, const QString& status) = 0;
 };
 
 /// The progress strip's line of text: the percentage without leading zeros (0 is written as
@@ -37,6 +49,15 @@ public:
 /// How many pixels of a strip `width` pixels wide the bar covers at a percentage: the strip's
 /// scale runs from 0 to 100, and the bar never reaches outside it.
 [[nodiscard]] int ProgressBarWidth(double percent, int width);
+
+/// Where the moving bar's block lies on a strip `width` pixels wide: it sweeps from the left
+/// end to the right end and back, a few pixels a step, and always lies wholly on the strip.
+struct BarSpan {
+    int Left = 0;
+    int Width = 0;
+    friend bool operator==(const BarSpan&, const BarSpan&) = default;
+};
+[[nodiscard]] BarSpan ActivityBlock(int step, int width);
 
 /// The character picture download: fetches CharPicsFolder/<name>.gif from the product web
 /// site with one HTTP/1.0 GET, shows the progress, saves the body byte for byte and reports
@@ -52,6 +73,8 @@ public:
         QString CharacterName;
         QString SupportEmail;
         platform::Shell& Shell;
+        /// Drives the wait for the server and the moving bar.
+        platform::Clock& Clock;
         /// Receives `LastMsgBoxAnswer`.
         app::ProcessState& State;
         ImgDownView& View;
@@ -83,6 +106,14 @@ private:
     void SocketDataArrival();
     void SocketClose();
     void SocketError(QAbstractSocket::SocketError error);
+    /// The server has sent nothing for AnswerWaitMs: ends as a failed download.
+    void AnswerWaitOver();
+    void ActivityTick();
+    /// Counts the wait for the server afresh from now.
+    void RestartAnswerWait();
+    void StopTimers();
+    /// The download error with a description, then the end with the picture file removed.
+    void FailDownload(const QString& description);
     /// Appends one arrival to `ResponseBuffer` and follows the header and the progress; ends
     /// the download when the response grows past MaxResponseBytes.
     void TakeArrival(const QByteArray& arrival);
@@ -104,10 +135,16 @@ private:
     QByteArray ResponseBuffer;
     bool HeaderDone = false;
     double ContentLength = 0;
+    /// The header gave a Content-Length above 0: progress is a percentage and a shorter body
+    /// is an incomplete picture. Otherwise the moving bar shows the download goes on.
+    bool m_lengthKnown = false;
+    int m_activityStep = 0;
     /// Where the first CR LF CR LF starts in `ResponseBuffer`; -1 until it has arrived.
     qsizetype m_headerEnd = -1;
 
     QTcpSocket* m_socket;  // a child of this object
+    std::unique_ptr<platform::Timer> m_answerWait;
+    std::unique_ptr<platform::Timer> m_activity;
 };
 
 }  // namespace parlovox::ui

@@ -24,7 +24,7 @@ void SetColour(QWidget& widget, QPalette::ColorRole role, const QColor& colour) 
 ImgDownFrm::ImgDownFrm(Setup setup, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint),
       m_controller({setup.Site, setup.State.CharPicsFolder, setup.State.DownloadCharacterName,
-                    setup.SupportEmail, setup.Shell, setup.State, *this,
+                    setup.SupportEmail, setup.Shell, setup.Clock, setup.State, *this,
                     [this] { CloseLater(); }}) {
     setObjectName(QStringLiteral("ImgDownFrm"));
     // No caption bar, so the user cannot move it; as a dialog it is centred on its owner and
@@ -103,6 +103,17 @@ void ImgDownFrm::SetMessage(const QString& text) {
 }
 
 void ImgDownFrm::DrawProgress(double percent, const QString& status) {
+    DrawStrip(
+        ProgressLine(percent, status),
+        QRect(0, 0, ProgressBarWidth(percent, m_progressImage.width()), m_progressImage.height()));
+}
+
+void ImgDownFrm::DrawActivity(int step, const QString& status) {
+    const BarSpan block = ActivityBlock(step, m_progressImage.width());
+    DrawStrip(status, QRect(block.Left, 0, block.Width, m_progressImage.height()));
+}
+
+void ImgDownFrm::DrawStrip(const QString& line, const QRect& bar) {
     m_progressImage.fill(palette().color(QPalette::Base));
     QPainter painter(&m_progressImage);
     const QFont font = m_progress->font();
@@ -110,7 +121,6 @@ void ImgDownFrm::DrawProgress(double percent, const QString& status) {
     painter.setPen(PenColour);
 
     // The line is centred on the strip.
-    const QString line = ProgressLine(percent, status);
     const QFontMetrics metrics(font);
     const int x = (m_progressImage.width() - metrics.horizontalAdvance(line)) / 2;
     const int y = (m_progressImage.height() - metrics.height()) / 2;
@@ -118,8 +128,7 @@ void ImgDownFrm::DrawProgress(double percent, const QString& status) {
 
     // NOT XOR: the bar is the pen colour over the background and inverts the text it covers.
     painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
-    painter.fillRect(0, 0, ProgressBarWidth(percent, m_progressImage.width()),
-                     m_progressImage.height(), PenColour);
+    painter.fillRect(bar, PenColour);
     painter.end();
     m_progress->setPixmap(QPixmap::fromImage(m_progressImage));
 }

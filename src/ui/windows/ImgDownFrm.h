@@ -3,6 +3,7 @@
 #include "app/ProcessState.h"
 #include "app/ProgramSettings.h"
 #include "platform/shell/Shell.h"
+#include "platform/timer/Clock.h"
 #include "ui/windows/ImgDownController.h"
 
 #include <QDialog>
@@ -29,6 +30,8 @@ public:
         app::SiteAddress Site;
         QString SupportEmail;
         platform::Shell& Shell;
+        /// Drives the wait for the server and the moving bar.
+        platform::Clock& Clock;
         /// Gives `CharPicsFolder` and `DownloadCharacterName`; receives `LastMsgBoxAnswer`.
         app::ProcessState& State;
     };
@@ -44,6 +47,7 @@ public:
     // ImgDownView, public so that the strip can be drawn on its own.
     void SetMessage(const QString& text) override;
     void DrawProgress(double percent, const QString& status) override;
+    void DrawActivity(int step, const QString& status) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -51,6 +55,9 @@ protected:
 private:
     /// Closes the window on the next pass of the event loop, never from inside a socket event.
     void CloseLater();
+    /// Redraws the strip: the line of text centred, and the bar over it in the pen colour,
+    /// inverting what it covers.
+    void DrawStrip(const QString& line, const QRect& bar);
 
     QLabel* m_msgLbl;  // the controls are children of the window
     QLabel* m_progress;

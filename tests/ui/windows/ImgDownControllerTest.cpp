@@ -3,6 +3,7 @@
 #include "ui/windows/ImgDownController.h"
 
 #include "platform/shell/recording/RecordingShell.h"
+#include "platform/timer/virtual/VirtualClock.h"
 #include "support/TempFolder.h"
 
 #include <QCoreApplication>
@@ -47,6 +48,14 @@ const QString UnknownBox =
     u"Unknown Download Error! | An unknown error has occured while downloading the character "
     u"image!"_s;
 
+QString DownloadErrorBox(const QString& description) {
+    return u"Error Downloading Image! | Error downloading character image from server!\r\n"_s +
+           description;
+}
+const QString TimeOutBox = DownloadErrorBox(u"The server did not answer in time."_s);
+const QString CutShortBox =
+    DownloadErrorBox(u"The connection closed before the whole image arrived."_s);
+
 QString NotFoundBox(const QString& name) {
     return u"Image not found! | No image for "_s + name +
            u" was found for download!\r\nPlease send an email to help@example.com and ask for an "
@@ -78,12 +87,20 @@ class RecordingView final : public ImgDownView {
 public:
     QString message;
     std::vector<double> percentages;
+    /// The steps of the moving bar.
+    std::vector<int> steps;
+    /// Of both kinds of drawing.
     QStringList statuses;
     std::function<void()> changed;
 
     void SetMessage(const QString& text) override { message = text; }
     void DrawProgress(double percent, const QString& status) override {
         percentages.push_back(percent);
+        statuses << status;
+        if (changed) changed();
+    }
+    void DrawActivity(int step, const QString& status) override {
+        steps.push_back(step);
         statuses << status;
         if (changed) changed();
     }
@@ -95,6 +112,7 @@ protected:
     const QString charPics = temp.Path(u"CharPics"_s);
     RecordingView view;
     platform::RecordingShell shell;
+    platform::VirtualClock clock;
     app::ProcessState state;
     FakeSite site{[this] { Poke(); }};
     std::unique_ptr<ImgDownController> controller;
@@ -110,11 +128,20 @@ protected:
 
     /// A controller for a download, not started yet.
     void Load(const QString& name, const QString& folder) {
-        controller = std::make_unique<ImgDownController>(ImgDownController::Dependencies{
-            {u"127.0.0.1"_s, site.Port()}, folder, name, Support, shell, state, view, [this] {
-                ++closes;
-                Poke();
-            }});
+        const auto close = [this] {
+            ++closes;
+            Poke();
+        };
+        controller = std::make_unique<ImgDownController>(
+            ImgDownController::Dependencies{{u"127.0.0.1"_s, site.Port()},
+                                            folder,
+                                            name,
+                                            Support,
+                                            shell,
+                                            clock,
+                                            state,
+                                            view,
+                                            close});
         // Connected after the controller's own handler, so it counts arrivals already read.
         QObject::connect(Socket(), &QTcpSocket::readyRead, [this] {
             ++arrivals;
@@ -230,11 +257,29 @@ const Exchange Exchanges[] = {
      {50, 100},
      "abcd",
      {}},
-    {"WithoutContentLengthEachByteCountsAHundred",
+    // Without a length there is no percentage to show: the moving bar shows instead.
+    {"WithoutContentLengthNoPercentage",
      {"HTTP/1.0 200 OK\r\nContent-Type: image/gif\r\n\r\n", "abc", "defg"},
-     {300, 700},
+     {},
      "abcdefg",
      {}},
+    {"UnreadableContentLengthNoPercentage",
+     {"HTTP/1.0 200 OK\r\nContent-Length: many\r\n\r\n", "abc", "defg"},
+     {},
+     "abcdefg",
+     {}},
+    // A body longer than its Content-Length is saved whole, and the strip stops at 100%.
+    {"BodyLongerThanItsContentLength",
+     {Ok200(4), "ab", "cdef", "gh"},
+     {50, 100, 100},
+     "abcdefgh",
+     {}},
+    {"ClosedBeforeTheWholeBody",
+     {Ok200(2000), Picture2000.left(1000), Picture2000.mid(1000, 999)},
+     {50, 100},
+     std::nullopt,
+     {CutShortBox}},
+    {"ClosedAfterTheHeader", {Ok200(2000)}, {}, std::nullopt, {CutShortBox}},
     {"ContentLengthZeroShowsNoPercentage",
      {"HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n", "xy"},
      {},
@@ -242,8 +287,8 @@ const Exchange Exchanges[] = {
      {}},
     {"EmptyBody", {"HTTP/1.0 200 OK\r\nServer: x\r\n\r\n"}, {}, "", {}},
     {"BodyWithItsOwnBlankLines",
-     {"HTTP/1.0 200 OK\r\nX: y\r\n\r\n", "\r\n\r\nGIF\r\n\r\n"},
-     {1100},
+     {"HTTP/1.0 200 OK\r\nContent-Length: 11\r\n\r\n", "\r\n\r\nGIF\r\n\r\n"},
+     {100},
      "\r\n\r\nGIF\r\n\r\n",
      {}},
     {"NotFound",
@@ -439,6 +484,110 @@ TEST_F(ImgDownTest, AnOversizedResponseEndsAsAFailedDownload) {
     EXPECT_TRUE(RunUntil([this] { return site.peerClosed; })) << "the connection stays open";
 }
 
+TEST_F(ImgDownTest, WithoutALengthABlockMovesOnTheClockUntilTheEnd) {
+    Start(u"Merlin"_s);
+    Answer({"HTTP/1.0 200 OK\r\nContent-Type: image/gif\r\n\r\n", "GIF8"});
+    ASSERT_TRUE(RunUntil([this] { return arrivals >= 2; }));
+    EXPECT_THAT(view.steps, IsEmpty());
+
+    // It moves while nothing arrives too: the time limit, not the bar, tells a stalled server.
+    clock.Advance(ActivityStepMs * 3);
+    EXPECT_THAT(view.steps, ElementsAre(1, 2, 3));
+    EXPECT_EQ(view.statuses, QStringList(3, u"Downloading..."_s));
+    EXPECT_THAT(view.percentages, IsEmpty());
+
+    site.Close();
+    ASSERT_TRUE(RunUntil([this] { return closes > 0; }));
+    clock.Advance(ActivityStepMs * 10);
+    EXPECT_EQ(view.steps.size(), 3U) << "the bar goes on moving after the end";
+    EXPECT_EQ(Contents(Picture(u"Merlin"_s)), QByteArray("GIF8"));
+}
+
+TEST_F(ImgDownTest, TheBarMovesOnlyOnceTheHeaderSaysThereIsNoLength) {
+    const struct {
+        const char* name;
+        QList<QByteArray> response;
+    } cases[] = {
+        {"HeaderNotYetComplete", {"HTTP/1.0 200 OK\r\n"}},
+        {"WithALength", {Ok200(8), "GIF8"}},
+        {"NotFound", {"HTTP/1.0 404 Not Found\r\n\r\n", "gone"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        site.request.clear();
+        arrivals = 0;
+        Start(u"Merlin"_s);
+        Answer(c.response);
+        ASSERT_TRUE(RunUntil([&] { return arrivals >= c.response.size(); }));
+        clock.Advance(ActivityStepMs * 4);
+        EXPECT_THAT(view.steps, IsEmpty());
+        controller.reset();
+    }
+}
+
+// The server has 30 s for each sign of life: from the start, and again after each arrival.
+TEST_F(ImgDownTest, ThirtySecondsWithoutAnArrivalEndTheDownload) {
+    struct Step {
+        QByteArray send;  // nothing: the server stays silent
+        qint64 advanceMs;
+    };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+        /// After which step the download has ended for lack of an answer; -1: it never does,
+        /// and the server then closes.
+        int endsAfter;
+    } cases[] = {
+        {"SilentServer", {{"", AnswerWaitMs - 1}, {"", 1}}, 1},
+        {"SilentAfterTheHeader", {{Ok200(2000), AnswerWaitMs - 1}, {"", 1}}, 1},
+        {"SilentInTheBody",
+         {{Ok200(2000), 20'000}, {Picture2000.left(100), 29'000}, {"", 1'000}},
+         2},
+        {"WholeBodyButNeverCloses", {{Ok200(4) + "GIF8", AnswerWaitMs}}, 0},
+        {"SilentAfterA404", {{"HTTP/1.0 404 Not Found\r\n\r\ngone", AnswerWaitMs}}, 0},
+        {"SlowButSteady",
+         {{"", 29'000}, {Ok200(4), 29'000}, {"G", 29'000}, {"IF", 29'000}, {"8", 29'000}},
+         -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(Picture(u"Merlin"_s), "old");
+        shell.MessageBoxes.clear();
+        site.request.clear();
+        site.peerClosed = false;
+        closes = 0;
+        arrivals = 0;
+        Start(u"Merlin"_s);
+        ASSERT_TRUE(RunUntil([this] { return site.RequestComplete(); }));
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& step = c.steps[i];
+            if (!step.send.isEmpty()) {
+                const int before = arrivals;
+                site.Send(step.send);
+                ASSERT_TRUE(RunUntil([&] { return arrivals > before; }));
+            }
+            clock.Advance(step.advanceMs);
+            ASSERT_EQ(closes, static_cast<int>(i) >= c.endsAfter && c.endsAfter >= 0 ? 1 : 0)
+                << "after step " << i;
+        }
+        if (c.endsAfter >= 0) {
+            EXPECT_EQ(Boxes(), QStringList{TimeOutBox}) << Shown(Boxes().join(u" || "_s));
+            EXPECT_FALSE(QFile::exists(Picture(u"Merlin"_s)));
+            EXPECT_TRUE(RunUntil([this] { return site.peerClosed; })) << "the connection stays";
+        } else {
+            site.Close();
+            ASSERT_TRUE(RunUntil([this] { return closes > 0; }));
+            EXPECT_THAT(ShownBoxes(), IsEmpty());
+            EXPECT_EQ(Contents(Picture(u"Merlin"_s)), QByteArray("GIF8"));
+        }
+        // Whatever the end, the wait is over with it.
+        clock.Advance(AnswerWaitMs * 2);
+        EXPECT_EQ(closes, 1);
+        EXPECT_EQ(shell.MessageBoxes.size(), c.endsAfter >= 0 ? 1 : 0);
+        controller.reset();
+    }
+}
+
 TEST_F(ImgDownTest, EventsWhileAMessageIsOpenChangeNothing) {
     Write(Picture(u"Merlin"_s), "old");
     // As a real message box would, the box lets the cancel button and socket events through.
@@ -464,6 +613,34 @@ TEST_F(ImgDownTest, UnloadingDropsTheDownloadSilently) {
     EXPECT_THAT(ShownBoxes(), IsEmpty());
     EXPECT_EQ(closes, 0);
     EXPECT_EQ(Contents(Picture(u"Merlin"_s)), QByteArray("old"));
+}
+
+TEST(ImgDownProgressStrip, TheBlockSweepsToAndFroWithinTheStrip) {
+    const struct {
+        int step;
+        int width;
+        BarSpan block;
+    } cases[] = {
+        {0, 279, {0, 55}},
+        {1, 279, {5, 55}},
+        {44, 279, {220, 55}},
+        {45, 279, {223, 55}},  // 225 lies past the end: on the way back
+        {89, 279, {3, 55}},
+        {90, 279, {2, 55}},
+        {1'000'000'000, 279, ActivityBlock(1'000'000'000 % (2 * 224), 279)},
+        {7, 4, {1, 1}},
+        {7, 0, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        const BarSpan block = ActivityBlock(c.step, c.width);
+        EXPECT_EQ(block, c.block) << c.step << " on " << c.width << ": " << block.Left << "+"
+                                  << block.Width;
+    }
+    for (int step = 0; step < 1000; ++step) {
+        const BarSpan block = ActivityBlock(step, 279);
+        EXPECT_GE(block.Left, 0) << step;
+        EXPECT_LE(block.Left + block.Width, 279) << step;
+    }
 }
 
 TEST(ImgDownProgressStrip, LineAndBar) {

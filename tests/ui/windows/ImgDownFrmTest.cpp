@@ -1,12 +1,14 @@
 #include "ui/windows/ImgDownFrm.h"
 
 #include "platform/shell/recording/RecordingShell.h"
+#include "platform/timer/virtual/VirtualClock.h"
 #include "support/TempFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace parlovox::ui {
@@ -27,6 +30,7 @@ class ImgDownFrmTest : public ::testing::Test {
 protected:
     test::TempFolder temp;
     platform::RecordingShell shell;
+    platform::VirtualClock clock;
     app::ProcessState state;
     std::unique_ptr<ImgDownFrm> frm;
 
@@ -35,7 +39,7 @@ protected:
         state.DownloadCharacterName = u"<b>Merlin</b>"_s;
         // Port 9 on 127.0.0.1: nothing listens there, and these tests never start the download.
         frm = std::make_unique<ImgDownFrm>(
-            ImgDownFrm::Setup{{u"127.0.0.1"_s, 9}, u"help@example.com"_s, shell, state});
+            ImgDownFrm::Setup{{u"127.0.0.1"_s, 9}, u"help@example.com"_s, shell, clock, state});
     }
 
     template <typename Widget>
@@ -85,7 +89,7 @@ TEST_F(ImgDownFrmTest, EscCancelsButUnloadingKeepsThePicture) {
     };
     const auto makeFrm = [this] {
         frm = std::make_unique<ImgDownFrm>(
-            ImgDownFrm::Setup{{u"127.0.0.1"_s, 9}, u"help@example.com"_s, shell, state});
+            ImgDownFrm::Setup{{u"127.0.0.1"_s, 9}, u"help@example.com"_s, shell, clock, state});
     };
 
     // The form host hides a window and then rejects it when it unloads it (signing out).
@@ -150,6 +154,46 @@ TEST_F(ImgDownFrmTest, TheBarIsRedOverTheBackgroundAndInvertsTheTextItCovers) {
     }
     EXPECT_GT(invertedUnderBar, 10);
     EXPECT_GT(penBesideBar, 10);
+}
+
+TEST_F(ImgDownFrmTest, TheMovingBlockShowsTheStatusWithoutAPercentage) {
+    const auto* progress = Find<QLabel>(u"progress"_s);
+    ASSERT_NE(progress, nullptr);
+    const QColor background = frm->palette().color(QPalette::Base);
+    const QColor bar(~(192 ^ background.red()) & 0xff, ~(0 ^ background.green()) & 0xff,
+                     ~(0 ^ background.blue()) & 0xff);
+    const QString status = u"Downloading..."_s;
+    const QFontMetrics metrics(progress->font());
+
+    // At both ends of its sweep the block is clear of the centred text.
+    for (const int step : {0, 224 / 5}) {
+        SCOPED_TRACE(step);
+        frm->DrawActivity(step, status);
+        const QImage strip = progress->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(strip.size(), QSize(279, 15));
+        const BarSpan block = ActivityBlock(step, strip.width());
+        const int textLeft = (strip.width() - metrics.horizontalAdvance(status)) / 2;
+        const int textRight = textLeft + metrics.horizontalAdvance(status);
+        ASSERT_TRUE(block.Left + block.Width < textLeft || block.Left > textRight);
+
+        int inkLeft = strip.width();
+        int inkRight = -1;
+        for (int y = 0; y < strip.height(); ++y) {
+            for (int x = 0; x < strip.width(); ++x) {
+                const QColor pixel = strip.pixelColor(x, y);
+                if (x >= block.Left && x < block.Left + block.Width) {
+                    EXPECT_EQ(pixel, bar) << x << "," << y;
+                } else if (pixel != background) {
+                    inkLeft = std::min(inkLeft, x);
+                    inkRight = std::max(inkRight, x);
+                }
+            }
+        }
+        // The ink is the status alone: a "%" before it would start further left.
+        EXPECT_GE(inkLeft, textLeft - 1);
+        EXPECT_LE(inkRight, textRight + 1);
+        EXPECT_GT(inkRight - inkLeft, metrics.horizontalAdvance(status) / 2);
+    }
 }
 
 }  // namespace
