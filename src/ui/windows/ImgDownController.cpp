@@ -1,5 +1,6 @@
 #include "ui/windows/ImgDownController.h"
 
+#include "app/Folders.h"
 #include "app/TextHelpers.h"
 
 #include <QDir>
@@ -58,17 +59,9 @@ double LeadingNumber(const QByteArray& text, qsizetype from) {
     return ok ? value : 0;
 }
 
-/// Names that could never be a single file inside the picture folder: nothing that names
-/// another folder, climbs out of it or cuts the path short.
-bool NameAccepted(const QString& name) {
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) &&
-           !name.contains(QLatin1Char('\\')) && !name.contains(QStringLiteral("..")) &&
-           !name.contains(QChar(u'\0'));
-}
-
 /// Where the picture of an accepted name is saved: directly inside the folder, or nothing.
 QString SavePathFor(const QString& folder, const QString& name) {
-    if (folder.isEmpty() || !NameAccepted(name)) return {};
+    if (folder.isEmpty() || !app::IsPlainFileName(name)) return {};
     const QDir dir(folder);
     const QString path = QDir::cleanPath(dir.absoluteFilePath(name + QStringLiteral(".gif")));
     if (QFileInfo(path).path() != QDir::cleanPath(dir.absolutePath())) return {};
@@ -102,7 +95,7 @@ ImgDownController::ImgDownController(Dependencies dependencies, QObject* parent)
     : QObject(parent),
       m_deps(std::move(dependencies)),
       m_savePath(SavePathFor(m_deps.CharPicsFolder, m_deps.CharacterName)),
-      m_nameRefused(!NameAccepted(m_deps.CharacterName) ||
+      m_nameRefused(!app::IsPlainFileName(m_deps.CharacterName) ||
                     (!m_deps.CharPicsFolder.isEmpty() && m_savePath.isEmpty())),
       m_socket(new QTcpSocket(this)),
       m_answerWait(m_deps.Clock.CreateTimer(QStringLiteral("ImgDownAnswerWait"), AnswerWaitMs,
