@@ -39,7 +39,7 @@ public:
     void ListChanged(const controls::CoolListChange&) override {}
 };
 
-class NullForms final : public ui::FormHost {
+class NullForms final : public app::FormHost {
 public:
     void ShowForm(const QString&, bool) override {}
     void UnloadForm(const QString&) override {}

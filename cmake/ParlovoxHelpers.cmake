@@ -66,3 +66,42 @@ function(parlovox_add_gtest name)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                          PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# Gives a target an include root of its own: a folder in the build tree holding a link to each
+# of the target's headers, at its path below src/. Nothing else puts src/ on an include path,
+# so a file can include the headers of its own target and of the targets it links, and an
+# include that reaches up a layer fails to compile.
+function(parlovox_include_root target)
+    get_target_property(type ${target} TYPE)
+    get_target_property(files ${target} SOURCES)
+    set(root ${PROJECT_BINARY_DIR}/include/${target})
+    file(REMOVE_RECURSE ${root})  # links of headers that are gone
+    foreach(file IN LISTS files)
+        if(NOT file MATCHES "\\.h$")
+            continue()
+        endif()
+        get_filename_component(path ${file} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+        file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR}/src ${path})
+        get_filename_component(folder ${root}/${relative} DIRECTORY)
+        file(MAKE_DIRECTORY ${folder})
+        file(CREATE_LINK ${path} ${root}/${relative} SYMBOLIC)
+    endforeach()
+    if(type STREQUAL "INTERFACE_LIBRARY")
+        target_include_directories(${target} INTERFACE ${root})
+    else()
+        target_include_directories(${target} PUBLIC ${root})
+    endif()
+endfunction()
+
+# A static library of one layer, with its include root: parlovox_layer(name SOURCES ... LINKS ...).
+function(parlovox_layer name)
+    cmake_parse_arguments(ARG "INTERFACE" "" "SOURCES;LINKS" ${ARGN})
+    if(ARG_INTERFACE)
+        add_library(${name} INTERFACE ${ARG_SOURCES})
+        target_link_libraries(${name} INTERFACE parlovox_common ${ARG_LINKS})
+    else()
+        add_library(${name} STATIC ${ARG_SOURCES})
+        target_link_libraries(${name} PUBLIC parlovox_common ${ARG_LINKS})
+    endif()
+    parlovox_include_root(${name})
+endfunction()

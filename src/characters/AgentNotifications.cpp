@@ -3,7 +3,6 @@
 #include "app/Failure.h"
 #include "app/TextHelpers.h"
 #include "characters/Emoticons.h"
-#include "monitor/MSNControl.h"
 #include "platform/PlatformError.h"
 
 namespace parlovox::characters {
@@ -43,7 +42,7 @@ void AgentNotifications::Command(const QString& commandName) {
 void AgentNotifications::WhoAmI(const QString& key) {
     QString text = QStringLiteral("I am ") + key + QLatin1Char('.');
     IgnoreFailure([&] {
-        const auto contacts = m_deps.Monitor.Api().MyContacts();
+        const auto contacts = m_deps.Messenger.MyContacts();
         const int count = contacts->Count();
         for (int i = 0; i < count; ++i) {
             const auto contact = contacts->Item(i);

@@ -1,16 +1,13 @@
 #pragma once
 
+#include "app/FormHost.h"
 #include "app/ProcessState.h"
 #include "characters/CharacterEngine.h"
 #include "platform/agent/Agent.h"
+#include "platform/messenger/Messenger.h"
 #include "platform/shell/Shell.h"
-#include "ui/FormHost.h"
 
 #include <functional>
-
-namespace parlovox::monitor {
-class MSNControl;
-}
 
 namespace parlovox::characters {
 
@@ -20,10 +17,12 @@ public:
     struct Dependencies {
         app::ProcessState& State;
         CharacterEngine& Characters;
-        monitor::MSNControl& Monitor;
+        ContactMonitor& Monitor;
+        /// The messenger client, for the user's contact list.
+        platform::Messenger& Messenger;
         platform::Agent& Agent;
         platform::Shell& Shell;
-        ui::FormHost& Forms;
+        app::FormHost& Forms;
         /// Enables or disables the tray item that restores the main window.
         std::function<void(bool)> SetRestoreItemEnabled;
         std::function<void()> DeleteSystemTrayIcon;

@@ -42,4 +42,15 @@ public:
         platform::AgentCharacter& character, std::optional<int> slot) = 0;
 };
 
+/// What the character menu asks of the conversation monitor: implemented by the monitor,
+/// which owns the conversation being read.
+class ContactMonitor {
+public:
+    virtual ~ContactMonitor() = default;
+    /// Forgets and unloads a contact's character.
+    virtual void RemoveMoniteredContact(const QString& aContact) = 0;
+    /// Moves every loaded character back to its slot beside the conversation window.
+    virtual void ReArrangeLoadedCharacterPositions() = 0;
+};
+
 }  // namespace parlovox::characters

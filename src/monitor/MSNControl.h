@@ -17,7 +17,9 @@ namespace parlovox::monitor {
 /// The one place where the messenger client's notifications enter the program. It follows the
 /// sign-in and the user's own status, keeps the list of open conversation windows, reads the
 /// conversation being read and has the characters speak it, and places them beside the window.
-class MSNControl final : public platform::MessengerEvents, public characters::CharacterPlacer {
+class MSNControl final : public platform::MessengerEvents,
+                         public characters::CharacterPlacer,
+                         public characters::ContactMonitor {
 public:
     struct Dependencies {
         app::ProcessState& State;
@@ -59,7 +61,7 @@ public:
     /// The window at a 1-based position; throws PlatformError when there is none.
     [[nodiscard]] std::shared_ptr<platform::ConversationWnd> GetTheWindowAt(int pos) const;
     void AddMoniteredWindowContacts();
-    void RemoveMoniteredContact(const QString& aContact);
+    void RemoveMoniteredContact(const QString& aContact) override;
     void RemoveMoniteredWindowContacts();
     void EnableMoniterTimer(bool DoEnable);
     /// The friendly names of a window's contacts for its list entry ("" when a call fails).
@@ -80,7 +82,7 @@ public:
     // Placement.
     std::optional<platform::AgentRequest> PlaceCharacter(platform::AgentCharacter& character,
                                                          std::optional<int> slot) override;
-    void ReArrangeLoadedCharacterPositions();
+    void ReArrangeLoadedCharacterPositions() override;
     void AddAutoHideBalloonFeatureToAllLoadedChars(bool autoHideBal);
 
     /// The unread mail count of the inbox, or -111 when the client does not give it.

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/FormHost.h"
 #include "platform/instance/InstanceLock.h"
 #include "platform/store/SettingsStore.h"
 #include "sim/Trace.h"
-#include "ui/FormHost.h"
 #include "ui/main/MainFrmView.h"
 #include "ui/windows/QuickMsgController.h"
 
@@ -33,7 +33,7 @@ private:
 
 /// The secondary windows, as trace lines. A modal window does what the script said it should
 /// (through Behave) and is closed again before ShowForm returns.
-class TraceForms final : public ui::FormHost {
+class TraceForms final : public app::FormHost {
 public:
     explicit TraceForms(TraceSink& sink) : m_sink(sink) {}
     void ShowForm(const QString& name, bool modal) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/FormHost.h"
 #include "app/LanguageTable.h"
 #include "app/Loader.h"
 #include "app/PrerequisiteChecks.h"
@@ -16,7 +17,6 @@
 #include "platform/shell/Shell.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/timer/Clock.h"
-#include "ui/FormHost.h"
 #include "ui/main/MainFrmController.h"
 #include "ui/main/MainFrmView.h"
 
@@ -34,7 +34,7 @@ struct ProgramAdapters {
     platform::Clock& Clock;
     platform::InstanceLock& InstanceLock;
     MainFrmView& MainView;
-    FormHost& Forms;
+    app::FormHost& Forms;
     app::StartupEnvironment Environment;
     app::SiteAddress Site;
     QString SupportEmail;

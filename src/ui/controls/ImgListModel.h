@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/FormHost.h"
 #include "app/ProcessState.h"
 #include "characters/MatchupStore.h"
 #include "platform/timer/Clock.h"
-#include "ui/FormHost.h"
 #include "ui/controls/CoolListModel.h"
 
 #include <QString>
@@ -49,7 +49,7 @@ public:
     struct Dependencies {
         characters::MatchupStore& Matchups;
         app::ProcessState& State;
-        ui::FormHost& Forms;
+        app::FormHost& Forms;
         platform::Clock& Clock;
         /// Takes a contact off the matchup window's contact list.
         std::function<void(const QString& contactKey)> RemoveFromContactList;

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "app/FormHost.h"
 #include "app/MainWindow.h"
 #include "app/ProcessState.h"
 #include "app/ProgramSettings.h"
 #include "app/RegFunctions.h"
 #include "platform/shell/Shell.h"
 #include "platform/timer/Clock.h"
-#include "ui/FormHost.h"
 #include "ui/controls/CoolListModel.h"
 #include "ui/main/MainFrmView.h"
 
@@ -34,7 +34,7 @@ public:
         platform::Shell& Shell;
         platform::Clock& Clock;
         MainFrmView& View;
-        FormHost& Forms;
+        app::FormHost& Forms;
         app::SiteAddress Site;
         QString ProgramFolder;
         /// The sound-scheme folders below SoundsFolder, in listing order.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/FormHost.h"
+#include "app/FormHost.h"
 
 #include <QDialog>
 #include <QHash>
@@ -14,7 +14,7 @@ namespace parlovox::ui {
 
 /// Opens the secondary windows, each made by the factory registered for its form name; a
 /// dialog shown as modal runs until it closes. A window closed by the user counts as unloaded.
-class QtFormHost final : public FormHost {
+class QtFormHost final : public app::FormHost {
 public:
     using Factory = std::function<QWidget*(QWidget* owner)>;
 

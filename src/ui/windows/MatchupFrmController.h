@@ -20,7 +20,7 @@ public:
     struct Dependencies {
         characters::MatchupStore& Matchups;
         app::ProcessState& State;
-        FormHost& Forms;
+        app::FormHost& Forms;
         platform::Clock& Clock;
         platform::Shell& Shell;
         app::SiteAddress Site;

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace parlovox::ui {
+namespace parlovox::app {
 
 /// Opens and closes the secondary windows by their form name ("TipFrm", "LangFRM", ...).
 class FormHost {
@@ -18,4 +18,4 @@ public:
     virtual void FocusForm(const QString& name) = 0;
 };
 
-}  // namespace parlovox::ui
+}  // namespace parlovox::app
