@@ -84,13 +84,13 @@ void RegisterForms(ui::QtFormHost& forms, ui::Program& program,
                    tip(ui::TipForm::GettingStarted(), app::WebPath::LiveDemo));
     forms.Register(QStringLiteral("TipEmotFrm"),
                    tip(ui::TipForm::Emoticons(), app::WebPath::EmoticonHelp));
-    forms.Register(QStringLiteral("MinimizeFrm"), [&program](QWidget* owner) -> QWidget* {
+    forms.Register(QStringLiteral("MinimizeFrm"), [&program, &window](QWidget* owner) -> QWidget* {
         return new ui::MinimizeForm(
             [&program](bool never) {
                 ui::ConfirmShowFlag(program.Reg(), program.State(), ui::ShowFlag::MinimizeFrm,
                                     never);
             },
-            owner);
+            window.HidesToTray(), owner);
     });
     forms.Register(QStringLiteral("AboutFRM"), [&settings, open](QWidget* owner) -> QWidget* {
         return new ui::AboutForm(app::ProgramVersion(), settings.SupportEmail,

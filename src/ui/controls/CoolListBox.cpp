@@ -6,6 +6,9 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 namespace parlovox::controls {
 namespace {
@@ -77,6 +80,9 @@ void CoolListBox::SyncScrollBar() {
     m_scroll->setRange(0, m_model.ScrollMax());
     m_scroll->setValue(m_model.ScrollValue());
     m_scroll->setVisible(m_model.ScrollVisible());
+    // The bar is part of the surface: while the list takes no input, neither does the bar,
+    // whose thumb would otherwise move away from the rows shown.
+    m_scroll->setEnabled(m_model.EnabledIt());
     m_syncing = false;
 }
 
@@ -222,6 +228,39 @@ void CoolListBox::keyPressEvent(QKeyEvent* event) {
     } else {
         QFrame::keyPressEvent(event);
     }
+}
+
+void CoolListBox::wheelEvent(QWheelEvent* event) {
+    // The wheel moves the view as it moves the scroll bar: a notch (120) scrolls the
+    // desktop's wheel lines, in whole rows (the bar's small step), or one page (also one row)
+    // with Ctrl or Shift; finer turns add up. A turn that cannot scroll any further goes on to
+    // the window around the list.
+    event->ignore();
+    if (!m_modelAlive || !m_model.EnabledIt() || m_model.ScrollMax() == 0) {
+        m_wheelRows = 0;
+        return;
+    }
+    const QPoint delta = event->angleDelta();
+    const int turn = (delta.y() != 0 ? delta.y() : delta.x()) * (event->inverted() ? -1 : 1);
+    const bool page = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
+    const int rowsPerNotch =
+        page ? m_scroll->pageStep() : QApplication::wheelScrollLines() * m_scroll->singleStep();
+    m_wheelRows += turn / 120.0 * rowsPerNotch;
+    const auto rows = static_cast<qint32>(m_wheelRows);  // whole rows; the rest waits
+    if (rows == 0) {
+        if (turn != 0) event->accept();
+        return;
+    }
+    m_wheelRows -= rows;
+    const qint32 before = m_model.ScrollValue();
+    // Turning away from the user (a positive turn) scrolls up.
+    const qint32 wanted = std::clamp<qint32>(before - rows, 0, m_model.ScrollMax());
+    if (wanted != before) m_model.Scroll_Change(wanted);
+    if (m_model.ScrollValue() == before) {
+        m_wheelRows = 0;
+        return;
+    }
+    event->accept();
 }
 
 void CoolListBox::dragEnterEvent(QDragEnterEvent* event) {

@@ -41,6 +41,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -64,6 +65,7 @@ private:
     QScrollBar* m_scroll;  // owned by this widget
     QPixmap m_canvas;
     bool m_syncing = false;
+    double m_wheelRows = 0;    // rows turned on the wheel and not scrolled yet
     bool m_modelAlive = true;  // a widget can outlive its list while its window goes
 };
 

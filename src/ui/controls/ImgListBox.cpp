@@ -9,6 +9,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <QWheelEvent>
+
+#include <cstdlib>
 
 namespace parlovox::controls {
 namespace {
@@ -140,6 +143,20 @@ void ImgListBox::PanelsMoved() {
 
 void ImgListBox::PictureChanged(int index) {
     ShowPicture(index);
+}
+
+void ImgListBox::wheelEvent(QWheelEvent* event) {
+    // A notch of the wheel acts as a click on the scroll button of its direction, when that
+    // button is enabled; finer turns add up to a notch. Notches that arrive while a scroll
+    // runs are dropped, as clicks are.
+    constexpr int kNotch = 120;
+    const QPoint delta = event->angleDelta();
+    m_wheelTurn += (delta.y() != 0 ? delta.y() : delta.x()) * (event->inverted() ? -1 : 1);
+    event->accept();
+    if (std::abs(m_wheelTurn) < kNotch) return;
+    const int button = m_wheelTurn > 0 ? 0 : 1;  // turned away from the user: up
+    m_wheelTurn = 0;
+    if (m_model.ScrollEnabled(button)) m_model.ScrollButt_Click(button);
 }
 
 void ImgListBox::ScrollButtonsChanged() {

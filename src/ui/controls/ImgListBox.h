@@ -27,6 +27,9 @@ public:
     [[nodiscard]] QLabel* Picture(int n) const { return m_panels.at(size_t(n)).Picture; }
     [[nodiscard]] CoolListBox* List(int n) const { return m_panels.at(size_t(n)).List; }
 
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+
 private:
     struct PanelWidgets {
         QGroupBox* Frame;
@@ -45,6 +48,7 @@ private:
     QWidget* m_viewport;
     QPushButton* m_scroll[2];
     std::vector<PanelWidgets> m_panels;
+    int m_wheelTurn = 0;  // wheel turn, in 120ths of a notch, not yet acted on
 };
 
 }  // namespace parlovox::controls

@@ -14,8 +14,8 @@ using app::IgnoreFailure;
 namespace {
 
 // Widths in twips: the conversation frame, the option frames, and the margins around them.
-constexpr int kMainFrameWidth = 4575;
-constexpr int kOptionFrameWidth = 4455;
+constexpr int kMainFrameWidth = MainFrameWidthTwips;
+constexpr int kOptionFrameWidth = OptionFrameWidthTwips;
 constexpr int kFrameGap = 135;
 constexpr int kBorder = 270;
 

@@ -7,6 +7,13 @@
 
 namespace parlovox::ui {
 
+/// Width in twips of the conversation frame.
+inline constexpr int MainFrameWidthTwips = 4575;
+/// Width in twips of each option frame. Wider than the conversation frame so that the
+/// longest option, "Enable Emoticon Reading/Playing (Recommended)", shows whole beside its
+/// check box at the window's small dialog font.
+inline constexpr int OptionFrameWidthTwips = 4650;
+
 /// What the main window's behaviour asks of its widgets. Controls are named as in the window
 /// ("MainFrame", "StartConvButt", "SignOutFrame", "SystemMenuRestoreWindow", "MainFrm" for the
 /// window itself, ...).

@@ -24,10 +24,10 @@ namespace {
 // The layout, in twips.
 constexpr int kFrameLeft = 120;
 constexpr int kFrameTop = 120;
-constexpr int kFrameWidth = 4575;
+constexpr int kFrameWidth = MainFrameWidthTwips;
 constexpr int kFrameHeight = 4815;
 constexpr int kOptionsLeft = 4800;
-constexpr int kOptionsWidth = 4455;
+constexpr int kOptionsWidth = OptionFrameWidthTwips;
 
 void Bold(QWidget* widget) {
     QFont f = widget->font();
@@ -237,7 +237,8 @@ void MainFrmWindow::BuildOptionsPanel() {
         ->setChecked(true);
     auto* schemeLabel = new QLabel(QStringLiteral("Sound Scheme:"), emot);
     schemeLabel->setObjectName(QStringLiteral("SoundSchemeLbl"));
-    schemeLabel->setGeometry(Px(360), Px(585), Px(1275), Px(285));
+    // A little wider than designed: the caption needs it at this font.
+    schemeLabel->setGeometry(Px(360), Px(585), Px(1305), Px(285));
     auto* schemes = new QComboBox(emot);
     schemes->setObjectName(QStringLiteral("SoundSchemeList"));
     schemes->setToolTip(QStringLiteral("Select a sound scheme to use for reading emoticons"));
@@ -325,6 +326,9 @@ void MainFrmWindow::SetCaption(const QString& control, const QString& text) {
 }
 
 void MainFrmWindow::SetEnabled(const QString& control, bool enabled) {
+    // The tray menu is never in the menu bar, so there is no bar entry to disable; the menu
+    // itself stays enabled, or the tray could not open it.
+    if (control == QLatin1String("SystemMenu")) return;
     QObject* target = m_controls.value(control);
     if (auto* widget = qobject_cast<QWidget*>(target)) widget->setEnabled(enabled);
     if (auto* action = qobject_cast<QAction*>(target)) action->setEnabled(enabled);
@@ -346,7 +350,7 @@ void MainFrmWindow::SetVisible(const QString& control, bool visible) {
                 raise();
                 activateWindow();
             }
-        } else if (m_tray != nullptr && QSystemTrayIcon::isSystemTrayAvailable()) {
+        } else if (HidesToTray()) {
             hide();
         } else {
             // Without a notification area a hidden window could never come back.
@@ -400,6 +404,10 @@ void MainFrmWindow::SetHeight() {
     const int height = clientHeight + (menuBar() != nullptr ? menuBar()->sizeHint().height() : 0);
     // The width in twips covers the window's borders as well; take the client part.
     setFixedSize(Px(m_widthTwips - 120), height);
+}
+
+bool MainFrmWindow::HidesToTray() const {
+    return m_tray != nullptr && QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 void MainFrmWindow::SetTrayIcon(bool present) {

@@ -50,6 +50,9 @@ public:
     [[nodiscard]] int Px(int twips) const;
     [[nodiscard]] controls::CoolListBox* ConversationsList() const { return m_list; }
     [[nodiscard]] QMenu* SystemMenu() const { return m_systemMenu; }
+    /// Whether hiding the window puts it in the notification area; without one the window
+    /// is minimised to the task bar instead.
+    [[nodiscard]] bool HidesToTray() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

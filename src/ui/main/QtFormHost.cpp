@@ -1,12 +1,28 @@
 #include "ui/main/QtFormHost.h"
 
+#include <QGuiApplication>
 #include <QRect>
+#include <QScreen>
 
 namespace parlovox::ui {
 
 QtFormHost::~QtFormHost() {
     for (const QPointer<QWidget>& form : std::as_const(m_loaded))
         delete form.data();
+}
+
+QPoint QtFormHost::CentreFor(const QSize& size) const {
+    // Centred on the owner while it is on screen. A hidden or minimised owner has no place
+    // that means anything (started with "/Min" it was never shown), so then the screen it
+    // belongs to is the one to centre on.
+    QRect area;
+    if (m_owner != nullptr && m_owner->isVisible() && !m_owner->isMinimized()) {
+        area = m_owner->frameGeometry();
+    } else if (QScreen* screen =
+                   m_owner != nullptr ? m_owner->screen() : QGuiApplication::primaryScreen()) {
+        area = screen->availableGeometry();
+    }
+    return area.center() - QPoint(size.width() / 2, size.height() / 2);
 }
 
 void QtFormHost::ShowForm(const QString& name, bool modal) {
@@ -21,11 +37,9 @@ void QtFormHost::ShowForm(const QString& name, bool modal) {
         QObject::connect(form, &QObject::destroyed, form, [this, name] { m_loaded.remove(name); });
         if (const auto place = m_placeNext.take(name); !place.isNull()) {
             form->move(place);
-        } else if (m_owner != nullptr) {
-            // Centred on its owner.
+        } else {
             form->adjustSize();
-            const QRect owner = m_owner->frameGeometry();
-            form->move(owner.center() - QPoint(form->width() / 2, form->height() / 2));
+            form->move(CentreFor(form->size()));
         }
     }
     if (auto* dialog = qobject_cast<QDialog*>(form.data()); modal && dialog != nullptr) {

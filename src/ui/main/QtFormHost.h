@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QPoint>
 #include <QPointer>
+#include <QSize>
 
 #include <functional>
 #include <optional>
@@ -34,6 +35,10 @@ public:
     void FocusForm(const QString& name) override;
 
     [[nodiscard]] QWidget* Form(const QString& name) const { return m_loaded.value(name); }
+
+    /// Where a window of this size goes: centred on the owner, or on the screen while the
+    /// owner is hidden or minimised.
+    [[nodiscard]] QPoint CentreFor(const QSize& size) const;
 
 private:
     QWidget* m_owner;

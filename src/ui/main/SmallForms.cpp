@@ -9,11 +9,30 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace parlovox::ui {
 namespace {
 
-constexpr Qt::WindowFlags kDialogFlags =
-    Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint;
+// A fixed single border with a close box and no minimise or maximise button.
+constexpr Qt::WindowFlags kDialogFlags = Qt::Dialog | Qt::WindowTitleHint |
+                                         Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint |
+                                         Qt::MSWindowsFixedSizeDialogHint;
+
+// The width of the tips and the minimise alert.
+constexpr int kNeverShowWidth = 340;
+
+/// Fixes the window at the given width (or the least its layout takes) and at the height its
+/// layout needs there, wrapped labels included.
+void FixSize(QWidget& window, int width) {
+    window.ensurePolished();  // fonts that style sheets give take effect here
+    QLayout* layout = window.layout();
+    layout->activate();
+    const int w = std::max(width, layout->totalMinimumSize().width());
+    const int h = layout->hasHeightForWidth() ? layout->totalHeightForWidth(w)
+                                              : layout->totalSizeHint().height();
+    window.setFixedSize(w, h);
+}
 
 QLabel* PlainLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -70,7 +89,7 @@ void NeverShowDialog::AddNeverShowRow(const QString& caption, const QString& tip
         AllowClose();
         close();
     });
-    setFixedWidth(340);
+    FixSize(*this, kNeverShowWidth);
 }
 
 TipForm::Content TipForm::GettingStarted() {
@@ -116,19 +135,24 @@ TipForm::TipForm(const Content& content, std::function<void(bool)> confirm,
                     std::move(confirm));
 }
 
-MinimizeForm::MinimizeForm(std::function<void(bool)> confirm, QWidget* owner)
+MinimizeForm::MinimizeForm(std::function<void(bool)> confirm, bool toTray, QWidget* owner)
     : NeverShowDialog(owner, kDialogFlags) {
     setObjectName(QStringLiteral("MinimizeFrm"));
     setWindowTitle(QStringLiteral("Minimize Parlovox alert"));
     auto* layout = new QVBoxLayout(this);
-    QLabel* first = PlainLabel(QStringLiteral("Parlovox will be minimized to your system tray and "
-                                              "will still read your conversations."),
-                               this);
+    // Without a notification area the window goes to the task bar: the alert says so.
+    QLabel* first = PlainLabel(
+        toTray ? QStringLiteral("Parlovox will be minimized to your system tray and will still "
+                                "read your conversations.")
+               : QStringLiteral("Parlovox will be minimized to your task bar and will still read "
+                                "your conversations."),
+        this);
     first->setObjectName(QStringLiteral("Label1"));
     layout->addWidget(first);
     QLabel* second = PlainLabel(
-        QStringLiteral("To restore Parlovox, simply double click it's icon in your system "
-                       "tray (beside your system clock)."),
+        toTray ? QStringLiteral("To restore Parlovox, simply double click it's icon in your "
+                                "system tray (beside your system clock).")
+               : QStringLiteral("To restore Parlovox, simply click its button in your task bar."),
         this);
     second->setObjectName(QStringLiteral("Label2"));
     layout->addWidget(second);
@@ -140,7 +164,7 @@ MinimizeForm::MinimizeForm(std::function<void(bool)> confirm, QWidget* owner)
 
 AboutForm::AboutForm(const QString& version, const QString& supportEmail, const QString& homePage,
                      std::function<void(const QString&)> open, QWidget* owner)
-    : QDialog(owner, kDialogFlags | Qt::WindowCloseButtonHint) {
+    : QDialog(owner, kDialogFlags) {
     setObjectName(QStringLiteral("AboutFRM"));
     setWindowTitle(QStringLiteral("About Parlovox"));
     setStyleSheet(QStringLiteral("QDialog { background-color: rgb(224, 224, 224); }"));
@@ -172,6 +196,7 @@ AboutForm::AboutForm(const QString& version, const QString& supportEmail, const 
     layout->addWidget(
         PlainLabel(QStringLiteral("This program uses the Microsoft Agent Technology"), this), 5, 0,
         1, 3);
+    FixSize(*this, layout->totalSizeHint().width());
 }
 
 void AboutForm::mousePressEvent(QMouseEvent*) {

@@ -40,10 +40,11 @@ public:
     static Content Emoticons();
 };
 
-/// MinimizeFrm: tells where the window went; closes only through its OK button.
+/// MinimizeFrm: tells where the window went (the tray, or the task bar where there is no
+/// notification area); closes only through its OK button.
 class MinimizeForm final : public NeverShowDialog {
 public:
-    MinimizeForm(std::function<void(bool neverShowAgain)> confirm, QWidget* owner);
+    MinimizeForm(std::function<void(bool neverShowAgain)> confirm, bool toTray, QWidget* owner);
 };
 
 /// AboutFRM: name, version, support address and home page; a click on its background closes it.

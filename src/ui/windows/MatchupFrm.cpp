@@ -40,7 +40,8 @@ MatchupFrm::MatchupFrm(MatchupFrmController::Dependencies dependencies, QWidget*
     help->setAlignment(Qt::AlignCenter);
     help->setAutoFillBackground(true);
     help->setStyleSheet(QStringLiteral("background-color: rgb(252, 254, 228);"));
-    help->setGeometry(px(120), px(120), px(3375), px(615));
+    // Two pixels taller than designed, so that its three wrapped lines show whole.
+    help->setGeometry(px(120), px(120), px(3375), px(645));
 
     m_controller.Form_Load();
     m_contactList = new controls::CoolListBox(m_controller.ContactList(), {}, frame2);

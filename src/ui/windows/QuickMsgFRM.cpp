@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -31,6 +33,17 @@ public:
     using QLineEdit::QLineEdit;
     std::function<void()> GotFocus;
     std::function<void()> DblClick;
+
+    /// The least width at which the text shows whole, with the box's frame and margins.
+    [[nodiscard]] int WidthToShow(const QString& text) const {
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        const QRect area = style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &option, this)
+                               .marginsRemoved(textMargins());
+        constexpr int kInnerMargin = 2;  // the line edit's own, on each side of the text
+        return fontMetrics().horizontalAdvance(text) + width() - area.width() + 2 * kInnerMargin;
+    }
 
 protected:
     void focusInEvent(QFocusEvent* event) override {
@@ -202,6 +215,10 @@ QList<QPixmap> QuickMsgFRM::SmiliePics() {
 QuickMsgFRM::QuickMsgFRM(QuickMsgController::Dependencies dependencies, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("QuickMsgFRM"));
+    // The bar's sizes are measured for a small dialog font, as the main window's are.
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
 
     // The host's Close destroys this window; asked for from inside one of its own handlers it
     // would pull the widget away under the running handler. So the bar disappears at once and
@@ -280,6 +297,9 @@ void QuickMsgFRM::BuildRow() {
     auto* box = new QuickTextBox(this);
     box->setObjectName(QStringLiteral("QuicTextBox"));
     box->setFixedSize(228, 25);
+    // Wider where the desktop's font needs it, so that the placeholder is read whole.
+    box->ensurePolished();
+    box->setFixedWidth(std::max(box->width(), box->WidthToShow(QuickMsgController::Placeholder)));
     box->setToolTip(QStringLiteral("Type a quick message and press Enter to send"));
     box->setMaxLength(QuickMsgController::MaxTypedLength);
     QPalette boxColours = box->palette();

@@ -4,6 +4,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,57 @@ TEST_F(CoolListBoxTest, MouseSelectsAndKeysScrollTheView) {
 
     list.Scroll()->setValue(3);
     EXPECT_EQ(model.ScrollValue(), 3);
+}
+
+/// A turn of the mouse wheel over the list; 120 is one notch, positive turns away from the user.
+bool Wheel(QWidget* target, int turn, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const QPointF at(20, 20);
+    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, turn), Qt::NoButton,
+                      modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
+    return wheel.isAccepted();
+}
+
+TEST_F(CoolListBoxTest, TheWheelScrollsWholeRowsAsTheScrollBarDoes) {
+    Fill(40);
+    const int max = model.ScrollMax();
+    const int lines = QApplication::wheelScrollLines();
+    ASSERT_GT(max, 4 * lines);
+    const struct {
+        int turn;
+        Qt::KeyboardModifiers modifiers;
+        int expected;
+        bool accepted;
+    } steps[] = {
+        {-120, Qt::NoModifier, lines, true},  // one notch down
+        // Half a notch scrolls the whole rows in it; the rest waits for the other half.
+        {-60, Qt::NoModifier, lines + lines / 2, true},
+        {-60, Qt::NoModifier, 2 * lines, true},
+        {-2400, Qt::NoModifier, max, true},         // no further than the end
+        {-120, Qt::NoModifier, max, false},         // at the end: left to the window around
+        {120, Qt::ControlModifier, max - 1, true},  // a page, which is one row
+        {2400, Qt::NoModifier, 0, true},
+        {120, Qt::NoModifier, 0, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.turn);
+        EXPECT_EQ(Wheel(&list, step.turn, step.modifiers), step.accepted);
+        EXPECT_EQ(model.ScrollValue(), step.expected);
+        EXPECT_EQ(list.Scroll()->value(), step.expected) << "the bar follows";
+    }
+    EXPECT_EQ(model.Selected(), 1) << "the wheel moves the view, not the selection";
+}
+
+TEST_F(CoolListBoxTest, NeitherTheWheelNorTheBarScrollsADisabledList) {
+    Fill(10);
+    model.SetEnabledIt(false);
+    EXPECT_FALSE(Wheel(&list, -120));
+    EXPECT_EQ(model.ScrollValue(), 0);
+    EXPECT_FALSE(list.Scroll()->isEnabled());
+    model.SetEnabledIt(true);
+    EXPECT_TRUE(list.Scroll()->isEnabled());
+    EXPECT_TRUE(Wheel(&list, -120));
+    EXPECT_GT(model.ScrollValue(), 0);
 }
 
 TEST_F(CoolListBoxTest, DragCarriesTheSelectedTextAndADropIsReported) {

@@ -1,18 +1,12 @@
-#include "platform/agent/recording/RecordingAgent.h"
-#include "platform/messenger/sim/SimMessenger.h"
-#include "platform/shell/recording/RecordingShell.h"
-#include "platform/store/sqlite/SqliteStore.h"
-#include "platform/timer/virtual/VirtualClock.h"
-#include "support/TempFolder.h"
-#include "ui/Program.h"
 #include "ui/controls/CoolListBox.h"
-#include "ui/main/MainFrmWindow.h"
-#include "ui/main/QtFormHost.h"
+#include "ui/main/ProgramFixture.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QGroupBox>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QSystemTrayIcon>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -22,60 +16,8 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-class NoOtherCopy final : public platform::InstanceLock {
-public:
-    bool AnotherCopyRunning() override { return false; }
-};
-
-/// The whole program with its real main window, on the simulated client.
-class MainFrmWindowTest : public ::testing::Test {
+class MainFrmWindowTest : public test::ProgramFixture {
 protected:
-    test::TempFolder folder;
-    platform::SimMessenger messenger;
-    std::unique_ptr<platform::RecordingAgent> agent;
-    platform::RecordingShell shell;
-    platform::VirtualClock clock;
-    NoOtherCopy lock;
-    std::unique_ptr<platform::sqlite::SqliteStore> store;
-    MainFrmWindow window;
-    QtFormHost forms{&window};
-    std::unique_ptr<Program> program;
-
-    void SetUp() override {
-        QDir().mkpath(folder.Path(u"agent/msagent/chars"_s));
-        platform::RecordingAgent::Setup setup;
-        setup.CharacterFolder = folder.Path(u"agent/msagent/chars"_s);
-        agent = std::make_unique<platform::RecordingAgent>(setup);
-        store = std::make_unique<platform::sqlite::SqliteStore>(folder.Path(u"s.db"_s));
-        messenger.Status = platform::StatusOnline;
-        messenger.SigninName = u"me@x"_s;
-        messenger.FriendlyName = u"<b>Me</b> :)"_s;
-        program = std::make_unique<Program>(
-            ProgramAdapters{*store,
-                            messenger,
-                            *agent,
-                            shell,
-                            clock,
-                            lock,
-                            window,
-                            forms,
-                            {folder.Path(u"program"_s), QString(), folder.Path(u"agent"_s)},
-                            app::SiteAddress{u"localhost"_s, 80},
-                            u"help@localhost"_s,
-                            {}});
-        window.Attach(program->MainFrm());
-        program->Start();
-        messenger.OpenWindow(100, {{u"ann@x"_s, u"Ann"_s}, {u"bob@x"_s, u"<i>Bob</i>"_s}},
-                             QString(), {}, platform::SimMessenger::DefaultChildren());
-        messenger.OpenWindow(200, {{u"cy@x"_s, u"Cy"_s}}, QString(), {},
-                             platform::SimMessenger::DefaultChildren());
-    }
-
-    template <typename T>
-    T* Find(const char* name) {
-        return window.findChild<T*>(QString::fromLatin1(name));
-    }
-
     /// Saves what the window shows when PARLOVOX_SHOT_DIR names a folder.
     void Shot(const QString& name) {
         const QString dir = qEnvironmentVariable("PARLOVOX_SHOT_DIR");
@@ -129,6 +71,36 @@ TEST_F(MainFrmWindowTest, ClosingTheWindowNeverEndsTheProgramNorLosesTheWindow) 
     // Without a notification area the window is minimised rather than hidden.
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(Find<QWidget>("MainFrame")->window(), &window);
+}
+
+TEST_F(MainFrmWindowTest, TheTrayPopsUpAnEnabledMenuWithItsThreeEntries) {
+    auto* tray = window.findChild<QSystemTrayIcon*>();
+    ASSERT_NE(tray, nullptr) << "the first load pass adds the tray icon";
+    QMenu* menu = tray->contextMenu();
+    ASSERT_EQ(menu, window.SystemMenu());
+    // A disabled menu does not open at all.
+    EXPECT_TRUE(menu->isEnabled());
+    EXPECT_FALSE(window.menuBar()->actions().contains(menu->menuAction()))
+        << "the tray menu is not in the menu bar";
+    QStringList entries;
+    for (const QAction* action : menu->actions())
+        entries << (action->isSeparator() ? u"-"_s : action->text());
+    EXPECT_EQ(entries, (QStringList{u"&Minimize Parlovox"_s, u"-"_s,
+                                    u"&Stop Reading Conversation"_s, u"-"_s, u"E&xit Parlovox"_s}));
+    EXPECT_FALSE(menu->actions().at(2)->isEnabled()) << "nothing is being read";
+    EXPECT_TRUE(menu->actions().at(4)->isEnabled());
+
+    // Another load pass (a sign-in) leaves it enabled too.
+    program->MainFrm().Form_Load();
+    EXPECT_TRUE(menu->isEnabled());
+}
+
+TEST_F(MainFrmWindowTest, WithoutANotificationAreaTheWindowGoesToTheTaskBar) {
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable()) << "the offscreen desktop has none";
+    EXPECT_FALSE(window.HidesToTray());
+    window.findChild<QAction*>(u"ParlovoxMenuMinimize"_s)->trigger();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.isMinimized());
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -184,6 +185,40 @@ TEST_F(MatchupFrmTest, ScrollsOnePanelInThirteenTimerSteps) {
     // Ten drag-over notifications on the up button scroll back.
     for (int i = 0; i < 10; ++i)
         column.ScrollButt_DragOver(0);
+    clock.Advance(15 * 20);
+    EXPECT_EQ(column.TopPanel(), 1);
+    EXPECT_EQ(column.Panels()[0]->Top, 0);
+}
+
+TEST_F(MatchupFrmTest, AWheelNotchScrollsThePanelsAsTheScrollButtonsDo) {
+    characterFiles = {u"a.acs"_s, u"b.acs"_s, u"c.acs"_s};
+    auto window = Open();
+    controls::ImgListModel& column = window->Controller().MatchUpList();
+    const auto wheel = [](QWidget* target, int turn) {
+        const QPointF at(10, 10);
+        QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, turn), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+        return event.isAccepted();
+    };
+
+    wheel(window->MatchUpList(), 120);  // up: the up button is disabled at the top
+    EXPECT_FALSE(column.ScrollBusy());
+    wheel(window->MatchUpList(), -60);  // half a notch
+    EXPECT_FALSE(column.ScrollBusy());
+    wheel(window->MatchUpList(), -60);
+    EXPECT_TRUE(column.ScrollBusy());
+    clock.Advance(15 * 20);
+    EXPECT_EQ(column.TopPanel(), 2);
+
+    wheel(window->MatchUpList(), -120);  // down is disabled now
+    clock.Advance(15 * 20);
+    EXPECT_EQ(column.TopPanel(), 2);
+
+    // A panel's list with nothing to scroll leaves the turn to the column around it (the
+    // desktop's own wheel events go on to the parent; synthesised ones stop here).
+    EXPECT_FALSE(wheel(window->MatchUpList()->List(1), 120));
+    wheel(window->MatchUpList(), 120);
     clock.Advance(15 * 20);
     EXPECT_EQ(column.TopPanel(), 1);
     EXPECT_EQ(column.Panels()[0]->Top, 0);

@@ -7,17 +7,27 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QUrl>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace parlovox::platform {
 
+QWidget* QtShell::BoxOwner() const {
+    QWidget* owner = m_owner ? m_owner() : nullptr;
+    // A box is centred on its owner; an owner that is hidden or minimised has no place on
+    // the screen (started with "/Min" it was never shown), so then the box belongs to no
+    // window and is centred on the screen.
+    if (owner != nullptr && (!owner->isVisible() || owner->isMinimized())) return nullptr;
+    return owner;
+}
+
 int QtShell::MsgBox(const QString& title, const QString& text, MsgIcon icon, MsgButtons buttons) {
     QMessageBox box(
         icon == MsgIcon::Critical ? QMessageBox::Critical : QMessageBox::Information, title, text,
         buttons == MsgButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
-        m_owner ? m_owner() : nullptr);
+        BoxOwner());
     box.setTextFormat(Qt::PlainText);  // texts may hold names that contacts chose
     switch (box.exec()) {
         case QMessageBox::Yes:

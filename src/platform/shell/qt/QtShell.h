@@ -24,6 +24,9 @@ protected:
     void DoEndProgram() override;
 
 private:
+    /// The window a message box belongs to: the owner while it is on screen, else none.
+    [[nodiscard]] QWidget* BoxOwner() const;
+
     std::function<QWidget*()> m_owner;
 };
 
