@@ -12,6 +12,8 @@ namespace parlovox::bench {
 class KeepingReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> Nanoseconds;
+    /// The processor time per iteration, in nanoseconds, by the same names.
+    std::map<std::string, double> CpuNanoseconds;
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
@@ -21,6 +23,7 @@ public:
             if (run.time_unit == benchmark::kMicrosecond) scale = 1e3;
             if (run.time_unit == benchmark::kMillisecond) scale = 1e6;
             Nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime() * scale;
+            CpuNanoseconds[run.benchmark_name()] = run.GetAdjustedCPUTime() * scale;
         }
     }
 
@@ -28,6 +31,11 @@ public:
     [[nodiscard]] double Of(const std::string& name) const {
         const auto found = Nanoseconds.find(name);
         return found == Nanoseconds.end() ? -1.0 : found->second;
+    }
+    /// The processor time of a benchmark, or a negative number when it did not run.
+    [[nodiscard]] double CpuOf(const std::string& name) const {
+        const auto found = CpuNanoseconds.find(name);
+        return found == CpuNanoseconds.end() ? -1.0 : found->second;
     }
 };
 

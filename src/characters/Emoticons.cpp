@@ -1,6 +1,5 @@
 #include "characters/Emoticons.h"
 
-#include <algorithm>
 #include <array>
 #include <string_view>
 #include <vector>
@@ -21,10 +20,6 @@ constexpr std::array<std::string_view, 10> kListC{"(lol)",     "(birthday)", "(b
                                                   "(whistle)", "(haa)",      "(ohh)", "(slap)",
                                                   "(sniff)",   "(sigh)"};
 
-QString Latin1(std::string_view text) {
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
-}
-
 EmoticonAction Play(const char* animation) {
     return {EmoticonAction::Kind::Play, QString::fromLatin1(animation), false};
 }
@@ -37,10 +32,10 @@ EmoticonAction Say(const char* text) {
 
 /// Whether a code stands in the text at a position: letters without regard to case (the
 /// codes are ASCII), "(S)" with its case.
-bool CodeAt(const QString& text, qsizetype at, std::string_view code, bool exact) {
+bool CodeAt(QStringView text, qsizetype at, std::string_view code, bool exact) {
     if (at + qsizetype(code.size()) > text.size()) return false;
     for (size_t k = 0; k < code.size(); ++k) {
-        char16_t t = text.at(at + qsizetype(k)).unicode();
+        char16_t t = text[at + qsizetype(k)].unicode();
         char16_t c = char16_t(code[k]);
         if (!exact) {
             if (t >= u'A' && t <= u'Z') t = char16_t(t + 32);
@@ -51,72 +46,139 @@ bool CodeAt(const QString& text, qsizetype at, std::string_view code, bool exact
     return true;
 }
 
+/// One code of the three lists, by its rank in replacement order.
+struct Code {
+    std::string_view Text;
+    bool Exact = false;   ///< matched with its case ("(S)")
+    bool Effect = false;  ///< list C: only when marking
+};
+
+/// The codes in replacement order: list A, list B, list C.
+constexpr std::array<Code, kListA.size() + kListB.size() + kListC.size()> kCodes = [] {
+    std::array<Code, kListA.size() + kListB.size() + kListC.size()> codes{};
+    size_t n = 0;
+    for (const std::string_view code : kListA) {
+        codes[n] = {code, n == 0, false};
+        ++n;
+    }
+    for (const std::string_view code : kListB)
+        codes[n++] = {code, false, false};
+    for (const std::string_view code : kListC)
+        codes[n++] = {code, false, true};
+    return codes;
+}();
+
+/// Every code starts with '(', ':' or ';'; their slot, or -1.
+int StartSlot(char16_t c) {
+    return c == u'(' ? 0 : c == u':' ? 1 : c == u';' ? 2 : -1;
+}
+
+char16_t LowerAscii(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+}
+
+/// The ranks of the codes by their first character's slot and their second character in lower
+/// case, so that a position is tried against the few codes that can stand there.
+class CodeIndex {
+public:
+    CodeIndex() {
+        for (size_t rank = 0; rank < kCodes.size(); ++rank) {
+            const std::string_view text = kCodes[rank].Text;
+            m_ranks[Bucket(StartSlot(char16_t(text[0])), LowerAscii(char16_t(text[1])))].push_back(
+                quint8(rank));
+        }
+    }
+    /// The ranks of the codes that may start with this first and second character.
+    [[nodiscard]] const std::vector<quint8>& Candidates(int slot, char16_t second) const {
+        static const std::vector<quint8> none;
+        return second < 0x80 ? m_ranks[Bucket(slot, LowerAscii(second))] : none;
+    }
+
+private:
+    static size_t Bucket(int slot, char16_t second) { return size_t(slot) * 0x80 + second; }
+    std::array<std::vector<quint8>, 3 * 0x80> m_ranks;
+};
+
 }  // namespace
 
 QString ReplaceEmoticons(const QString& text, bool mark, const QString& marker) {
-    // Replacing each code in turn, all through the text, gives the same result as this one pass:
+    // Replacing each code in turn, all through the text, gives the same result as this pass:
     // a replacement never holds a code and no code can start or end inside one, so each code
     // in list order claims its leftmost non-overlapping occurrences among the characters no
-    // earlier code has claimed. Only '(', ':' and ';' start a code, so only their positions are
-    // tried.
-    std::array<std::vector<qsizetype>, 3> startsBy;  // positions of '(', ':' and ';'
-    const auto slot = [](char16_t c) { return c == u'(' ? 0 : c == u':' ? 1 : c == u';' ? 2 : -1; };
-    bool any = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const int k = slot(text.at(i).unicode());
-        if (k >= 0) {
-            startsBy[size_t(k)].push_back(i);
-            any = true;
+    // earlier code has claimed. The occurrences are found in one scan, then claimed code by
+    // code in list order.
+    static const CodeIndex index;
+    struct Occurrence {
+        qsizetype At;
+        quint8 Rank;
+        bool Claimed;
+    };
+    std::vector<Occurrence> found;
+    std::array<qsizetype, kCodes.size()> perRank{};
+    const QStringView view(text);
+    for (qsizetype i = 0; i + 1 < view.size(); ++i) {
+        const int slot = StartSlot(view[i].unicode());
+        if (slot < 0) continue;
+        for (const quint8 rank : index.Candidates(slot, view[i + 1].unicode())) {
+            const Code& code = kCodes[rank];
+            if ((mark || !code.Effect) && CodeAt(view, i, code.Text, code.Exact)) {
+                found.push_back({i, rank, false});
+                ++perRank[rank];
+            }
         }
     }
-    struct Claim {
-        qsizetype At;
-        qsizetype Length;
-        std::string_view Code;
-    };
-    std::vector<Claim> claims;
-    std::vector<bool> claimed(size_t(text.size()), false);
-    const auto claimAll = [&](const auto& codes, bool firstIsExact) {
-        for (size_t n = 0; n < codes.size(); ++n) {
-            const std::string_view code = codes[n];
-            const qsizetype length = qsizetype(code.size());
+
+    if (!found.empty()) {
+        // The occurrences grouped by rank, each group in text order.
+        std::array<qsizetype, kCodes.size() + 1> groupStart{};
+        for (size_t rank = 0; rank < kCodes.size(); ++rank)
+            groupStart[rank + 1] = groupStart[rank] + perRank[rank];
+        std::vector<size_t> byRank(found.size());
+        std::array<qsizetype, kCodes.size()> filled{};
+        for (size_t k = 0; k < found.size(); ++k) {
+            const quint8 rank = found[k].Rank;
+            byRank[size_t(groupStart[rank] + filled[rank]++)] = k;
+        }
+        std::vector<bool> claimed(size_t(text.size()), false);
+        for (size_t rank = 0; rank < kCodes.size(); ++rank) {
+            const auto length = qsizetype(kCodes[rank].Text.size());
             qsizetype next = 0;
-            for (const qsizetype at : startsBy[size_t(slot(char16_t(code[0])))]) {
-                if (at < next || !CodeAt(text, at, code, firstIsExact && n == 0)) continue;
+            for (qsizetype g = groupStart[rank]; g < groupStart[rank + 1]; ++g) {
+                Occurrence& occurrence = found[byRank[size_t(g)]];
+                const qsizetype at = occurrence.At;
+                if (at < next) continue;
                 bool free = true;
                 for (qsizetype k = at; k < at + length && free; ++k)
                     free = !claimed[size_t(k)];
                 if (!free) continue;
                 for (qsizetype k = at; k < at + length; ++k)
                     claimed[size_t(k)] = true;
-                claims.push_back({at, length, code});
+                occurrence.Claimed = true;
                 next = at + length;
             }
         }
-    };
-    if (any) {
-        claimAll(kListA, true);
-        claimAll(kListB, false);
-        if (mark) claimAll(kListC, false);
     }
-    std::sort(claims.begin(), claims.end(),
-              [](const Claim& a, const Claim& b) { return a.At < b.At; });
 
     QString result;
-    result.reserve(text.size() + qsizetype(claims.size()) * (2 * marker.size() + 16) +
+    result.reserve(text.size() + qsizetype(found.size()) * (2 * marker.size() + 16) +
                    2 * marker.size());
     if (mark) result += marker;
     qsizetype from = 0;
-    for (const Claim& claim : claims) {
-        result += QStringView(text).mid(from, claim.At - from);
+    for (const Occurrence& occurrence : found) {
+        if (!occurrence.Claimed) continue;
+        const std::string_view code = kCodes[occurrence.Rank].Text;
+        result += view.sliced(from, occurrence.At - from);
         if (mark) {
-            result += marker + EmoticonPrefix + Latin1(claim.Code) + marker;
+            result += marker;
+            result += EmoticonPrefix;
+            result += QLatin1StringView(code.data(), qsizetype(code.size()));
+            result += marker;
         } else {
             result += QLatin1Char(' ');
         }
-        from = claim.At + claim.Length;
+        from = occurrence.At + qsizetype(code.size());
     }
-    result += QStringView(text).mid(from);
+    result += view.sliced(from);
     if (mark) result += marker;
     return result;
 }

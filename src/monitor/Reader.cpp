@@ -59,20 +59,21 @@ void MSNControl::ReadMoniter_Timer() {
     } else {
         p = length;
     }
-    const QString piece = history.mid(start - 1, p - start + 2);
+    // The piece is looked at in place; only the text handed on is copied.
+    const QStringView piece = QStringView(history).mid(start - 1, p - start + 2);
     LastReadPosition = qint32(qMin<qsizetype>(p + 2, std::numeric_limits<qint32>::max()));
 
     const qsizetype cr = piece.indexOf(QLatin1Char('\r'));
-    const QString head = piece.left(cr < 0 ? 4 : cr + 1);
+    const QString head = piece.left(cr < 0 ? 4 : cr + 1).toString();
     QString speaker;
     if (window) speaker = FindSpeaker(head, *window);
 
-    QString text = piece;
+    QStringView text = piece;
     if (!speaker.isEmpty()) {
         currentUser = speaker;
         text = piece.mid(head.size() + 1);
     }
-    ReadMessage(currentUser, text);
+    ReadMessage(currentUser, text.toString());
 }
 
 QString MSNControl::FindSpeaker(const QString& head,
@@ -111,11 +112,13 @@ void MSNControl::ReadMessage(const QString& key, const QString& text) {
 void MSNControl::SpeakWithEmoticons(const QString& text, const QString& key) {
     characters::CharacterEngine& engine = m_deps.Characters;
     const QString marked = characters::ReplaceEmoticons(text, true, characters::EmoticonMarker);
-    const QStringList parts = marked.split(characters::EmoticonMarker, Qt::KeepEmptyParts);
-    for (const QString& part : parts) {
+    // The parts are looked at in place; only the text spoken is copied.
+    const QList<QStringView> parts =
+        QStringView(marked).split(characters::EmoticonMarker, Qt::KeepEmptyParts);
+    for (const QStringView part : parts) {
         if (part.startsWith(characters::EmoticonPrefix, Qt::CaseSensitive)) {
             if (m_deps.State.Options.PlayReadEmoticon == 0) continue;
-            const QString code = part.mid(characters::EmoticonPrefix.size()).toLower();
+            const QString code = part.mid(characters::EmoticonPrefix.size()).toString().toLower();
             for (const characters::EmoticonAction& act : characters::EmoticonActions(code)) {
                 switch (act.What) {
                     case characters::EmoticonAction::Kind::Play:
@@ -136,7 +139,12 @@ void MSNControl::SpeakWithEmoticons(const QString& text, const QString& key) {
                     engine.PerformCharacterAction(
                         CharacterAction::Make(other, QStringLiteral("listen")));
             }
-            engine.PerformCharacterAction(CharacterAction::Speak(key, part));
+            // Without emoticons the text is the middle one of three parts, the others empty: it
+            // is spoken as it came, without another copy of a text that may be long.
+            const bool wholeText = parts.size() == 3 && parts.front().isEmpty() &&
+                                   parts.back().isEmpty() && part.size() == text.size();
+            engine.PerformCharacterAction(
+                CharacterAction::Speak(key, wholeText ? text : part.toString()));
         }
     }
 }

@@ -122,7 +122,7 @@ CoolListModel::CoolListModel(const CoolListSettings& settings, CoolListListener*
 bool CoolListModel::AddItem(const QString& Caption, const QString& Text, const QString& aKey,
                             bool sel, const QString& Icon) {
     if (KeyExists(aKey) || Count() >= kMaxCount) return false;
-    m_items.push_back(std::make_shared<CItem>(CItem{Text, Caption, Icon, aKey}));
+    m_items.Add(aKey, std::make_shared<CItem>(CItem{Text, Caption, Icon, aKey}));
     UpdateScrollRange();
     if (sel) {
         // Set directly, so no OnSelect and no row repaints: the whole list repaints just after.
@@ -147,7 +147,7 @@ bool CoolListModel::RemoveItem(const QString& aKey) {
     } else if (m_selected > 0 && removedAt < m_selected) {
         --next;
     }
-    m_items.erase(m_items.begin() + (removedAt - 1));
+    m_items.Remove(aKey);
     Notify([&](CoolListListener& l) {
         l.ItemsChanged({CoolListChange::Kind::Remove, aKey, {}, {}, false});
     });
@@ -157,19 +157,19 @@ bool CoolListModel::RemoveItem(const QString& aKey) {
 }
 
 void CoolListModel::ClearList() {
-    m_items = {};
+    m_items.Clear();
     Notify([&](CoolListListener& l) { l.ItemsChanged({}); });
     Redraw();
 }
 
 std::shared_ptr<CItem> CoolListModel::Item(const QString& Key) const {
-    const auto found = FindKey(Key);
-    return found == m_items.end() ? nullptr : *found;
+    const auto* found = m_items.Find(Key);
+    return found == nullptr ? nullptr : *found;
 }
 
 std::shared_ptr<CItem> CoolListModel::Item(qint32 Position) const {
-    if (Position < 1 || Position > Count()) return nullptr;
-    return m_items[static_cast<size_t>(Position - 1)];
+    const auto* found = m_items.At(Position);
+    return found == nullptr ? nullptr : *found;
 }
 
 qint16 CoolListModel::GetItemCount() const {
@@ -225,7 +225,7 @@ void CoolListModel::Redraw() {
 }
 
 void CoolListModel::PrepareRedraw() {
-    if (m_selected == 0 && !m_items.empty()) WriteSelected(1);
+    if (m_selected == 0 && !m_items.IsEmpty()) WriteSelected(1);
     UpdateScrollRange();
 }
 
@@ -251,13 +251,14 @@ void CoolListModel::SetItemHeight(qint16 value) {
 }
 
 bool CoolListModel::KeyExists(const QString& key) const {
-    return FindKey(key) != m_items.end();
+    return m_items.Contains(key);
 }
 
 qint32 CoolListModel::PositionOfKey(const QString& key) const {
-    const auto found = std::find_if(m_items.begin(), m_items.end(),
-                                    [&key](const auto& item) { return item->Key == key; });
-    return found == m_items.end() ? 0 : static_cast<qint32>(found - m_items.begin()) + 1;
+    // Keys are unique in any letter case, so the one entry that may match exactly is the one
+    // that matches in any case.
+    const auto* found = m_items.Find(key);
+    return found != nullptr && (*found)->Key == key ? m_items.PositionOf(key) : 0;
 }
 
 QString CoolListModel::KeyAtPosition(qint32 n) const {
@@ -385,15 +386,8 @@ void CoolListModel::P_CompleteDrag(qint32 Effect) {
         Notify([&](CoolListListener& l) { l.DragDropCompleted(selected, Effect); });
 }
 
-CoolListModel::ItemList::const_iterator CoolListModel::FindKey(const QString& key) const {
-    return std::find_if(m_items.begin(), m_items.end(), [&key](const auto& item) {
-        return item->Key.compare(key, Qt::CaseInsensitive) == 0;
-    });
-}
-
 qint32 CoolListModel::RealPositionOfKey(const QString& key) const {
-    const auto found = FindKey(key);
-    return found == m_items.end() ? 0 : static_cast<qint32>(found - m_items.begin()) + 1;
+    return m_items.PositionOf(key);
 }
 
 void CoolListModel::WriteSelected(qint64 n) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/KeyedCollection.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -20,7 +22,8 @@ struct CItem {
     /// Names the picture drawn at its natural size; empty for no icon. The painting widget maps
     /// the name to an image.
     QString Icon;
-    /// Identifies the entry within its list, without regard to letter case.
+    /// Identifies the entry within its list, without regard to letter case. The list finds its
+    /// entries by the key they were added with, so an entry's Key stays as it is while listed.
     QString Key;
 };
 
@@ -280,13 +283,11 @@ public:
     void P_CompleteDrag(qint32 Effect);
 
 private:
-    using ItemList = std::vector<std::shared_ptr<CItem>>;
-
-    [[nodiscard]] ItemList::const_iterator FindKey(const QString& key) const;
+    /// Position of the entry whose key matches in any letter case; 0 when none does.
     [[nodiscard]] qint32 RealPositionOfKey(const QString& key) const;
     void WriteSelected(qint64 n);
     void SetScrollValue(qint64 value);
-    [[nodiscard]] qint32 Count() const { return static_cast<qint32>(m_items.size()); }
+    [[nodiscard]] qint32 Count() const { return m_items.Count(); }
 
     /// Calls every listener; a copy is walked, so a listener may add or remove listeners.
     template <typename Call>
@@ -297,7 +298,8 @@ private:
     }
 
     std::vector<CoolListListener*> m_listeners;  // not owned
-    ItemList m_items;
+    /// The entries in order, hashed by key.
+    app::KeyedCollection<std::shared_ptr<CItem>> m_items;
     qint16 m_selected;
     bool m_enabled;
     qint16 m_appearance;

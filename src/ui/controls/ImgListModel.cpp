@@ -38,16 +38,11 @@ ImgListModel::ImgListModel(Dependencies dependencies)
 ImgListModel::~ImgListModel() = default;
 
 bool ImgListModel::KeyInList(const QString& key) const {
-    for (const auto& panel : m_panels) {
-        if (panel->Key.compare(key, Qt::CaseInsensitive) == 0) return true;
-    }
-    return false;
+    return m_panelIndex.Contains(key);
 }
 
 int ImgListModel::GetPositionFromKey(const QString& aKey) const {
-    for (size_t i = 0; i < m_panels.size(); ++i) {
-        if (m_panels[i]->Key.compare(aKey, Qt::CaseInsensitive) == 0) return int(i);
-    }
+    if (const int* index = m_panelIndex.Find(aKey)) return *index;
     throw platform::PlatformError("no panel for this character");
 }
 
@@ -78,6 +73,7 @@ void ImgListModel::AddItem(const QString& ItemIMGFileName, const QString& itemKe
     m_listeners.push_back(std::make_unique<PanelListener>(*this, n));
     panel->Items = std::make_unique<CoolListModel>(settings, m_listeners.back().get());
     m_panels.push_back(std::move(panel));
+    m_panelIndex.Add(itemKeyCaption, n);
     if (m_view != nullptr) m_view->PanelAdded(n);
     Resize();
 }

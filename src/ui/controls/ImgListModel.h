@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/FormHost.h"
+#include "app/KeyedCollection.h"
 #include "app/ProcessState.h"
 #include "characters/MatchupStore.h"
 #include "platform/timer/Clock.h"
@@ -27,7 +28,7 @@ public:
     static inline const QString MoreChars = QStringLiteral("MoreChars");
 
     struct Panel {
-        QString Key;      ///< the character name it was added under
+        QString Key;      ///< the character name it was added under; stays as it is
         QString Caption;  ///< "" for a filler
         QString Picture;  ///< a picture file, "" for none, MoreChars for a filler
         bool PictureClickable = false;
@@ -98,6 +99,8 @@ private:
     // The listeners are declared first so that they outlive the panels' lists they serve.
     std::vector<std::unique_ptr<PanelListener>> m_listeners;
     std::vector<std::unique_ptr<Panel>> m_panels;
+    /// The index in m_panels of each panel, by its key in any letter case.
+    app::KeyedCollection<int> m_panelIndex;
     int m_lastIndex = -1;
     int m_topPanel = 1;
     bool m_scrollEnabled[2] = {false, false};

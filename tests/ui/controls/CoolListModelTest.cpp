@@ -219,6 +219,32 @@ TEST_F(CoolListModelTest, PositionOfKeyComparesExactlyWhileOtherLookupsIgnoreCas
     }
 }
 
+TEST_F(CoolListModelTest, RemovalsKeepTheOrderAndAnEntryAddedAgainGoesToTheEnd) {
+    // Enough removals, in another letter case, that the list closes the gaps they leave.
+    AddEntries(60);
+    std::vector<QString> expected;
+    for (int i = 1; i <= 60; ++i) {
+        if (i % 3 != 0) {
+            expected.push_back(u"k%1"_s.arg(i));
+        } else {
+            EXPECT_TRUE(list.RemoveItem(u"K%1"_s.arg(i)));
+        }
+    }
+    EXPECT_TRUE(list.AddItem(QString(), QString(), u"K3"_s));
+    expected.push_back(u"K3"_s);
+    EXPECT_FALSE(list.AddItem(QString(), QString(), u"k3"_s));
+
+    ASSERT_EQ(list.GetItemCount(), qint16(expected.size()));
+    for (size_t n = 0; n < expected.size(); ++n) {
+        const auto position = qint32(n + 1);
+        EXPECT_EQ(list.KeyAtPosition(position), expected[n]);
+        EXPECT_EQ(list.PositionOfKey(expected[n]), position);
+        EXPECT_EQ(list.Item(expected[n].toLower()), list.Item(position));
+    }
+    EXPECT_EQ(list.PositionOfKey(u"k3"_s), 0);
+    EXPECT_FALSE(list.KeyExists(u"k6"_s));
+}
+
 TEST_F(CoolListModelTest, TheFirstRedrawWithEntriesSelectsEntryOne) {
     EXPECT_TRUE(list.AddItem(u"c1"_s, u"t1"_s, u"k1"_s));
     EXPECT_THAT(Take(), ElementsAre("RepaintRow 1", "OnSelect", "RepaintAll"));
