@@ -50,9 +50,18 @@ QString ProperCase(const QString& text) {
     QString result = text;
     bool wordStart = true;
     for (QChar& c : result) {
-        const QChar original = c;
-        c = wordStart ? c.toUpper() : c.toLower();
-        wordStart = StartsWord(original);
+        const char16_t original = c.unicode();
+        if (original < 0x80) {
+            // Most text is ASCII: no case table needed.
+            if (wordStart && original >= u'a' && original <= u'z') {
+                c = QChar(char16_t(original - 32));
+            } else if (!wordStart && original >= u'A' && original <= u'Z') {
+                c = QChar(char16_t(original + 32));
+            }
+        } else {
+            c = wordStart ? c.toUpper() : c.toLower();
+        }
+        wordStart = StartsWord(QChar(original));
     }
     return result;
 }

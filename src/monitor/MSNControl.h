@@ -78,6 +78,10 @@ public:
                                       const platform::ConversationWnd& window) const;
     void ReadMessage(const QString& key, const QString& text);
     void SpeakWithEmoticons(const QString& text, const QString& key);
+    /// Speaks and acts the parts of a marked text; text is the whole text the parts came from.
+    void SpeakParts(const QList<QStringView>& parts, const QString& text, const QString& key);
+    /// How many parts of one piece are acted and spoken one by one (see SpeakWithEmoticons).
+    static constexpr qsizetype kMaxActedParts = 256;
 
     // Placement.
     std::optional<platform::AgentRequest> PlaceCharacter(platform::AgentCharacter& character,

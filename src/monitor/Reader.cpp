@@ -110,11 +110,30 @@ void MSNControl::ReadMessage(const QString& key, const QString& text) {
 }
 
 void MSNControl::SpeakWithEmoticons(const QString& text, const QString& key) {
-    characters::CharacterEngine& engine = m_deps.Characters;
     const QString marked = characters::ReplaceEmoticons(text, true, characters::EmoticonMarker);
     // The parts are looked at in place; only the text spoken is copied.
     const QList<QStringView> parts =
         QStringView(marked).split(characters::EmoticonMarker, Qt::KeepEmptyParts);
+    // A message pasted to flood the reader ("lol lol lol ..." for a megabyte) would become
+    // millions of agent requests and hold the window for seconds. Past a number of parts no
+    // person types in one message, the rest is only spoken: its text parts as one speech, its
+    // emoticons not acted.
+    if (parts.size() > kMaxActedParts) {
+        QString rest;
+        for (qsizetype i = kMaxActedParts; i < parts.size(); ++i) {
+            if (!parts.at(i).startsWith(characters::EmoticonPrefix, Qt::CaseSensitive))
+                rest += parts.at(i);
+        }
+        SpeakParts(parts.first(kMaxActedParts), text, key);
+        if (!rest.isEmpty()) SpeakParts({QStringView(rest)}, rest, key);
+        return;
+    }
+    SpeakParts(parts, text, key);
+}
+
+void MSNControl::SpeakParts(const QList<QStringView>& parts, const QString& text,
+                            const QString& key) {
+    characters::CharacterEngine& engine = m_deps.Characters;
     for (const QStringView part : parts) {
         if (part.startsWith(characters::EmoticonPrefix, Qt::CaseSensitive)) {
             if (m_deps.State.Options.PlayReadEmoticon == 0) continue;

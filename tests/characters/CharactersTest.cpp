@@ -68,6 +68,7 @@ TEST(EmoticonActions, MapCodesToTheirActions) {
 TEST(ProperCase, CapitalisesTheFirstLetterOfEveryWord) {
     EXPECT_EQ(ProperCase(u"LOL, i SEE"_s), u"Lol, I See"_s);
     EXPECT_EQ(ProperCase(u"one\r\ntwo\tthree"_s), u"One\r\nTwo\tThree"_s);
+    EXPECT_EQ(ProperCase(u"\u00e9LAN \u00c9COLE x\u00dfY"_s), u"\u00c9lan \u00c9cole X\u00dfy"_s);
     EXPECT_EQ(ProperCase(u"hello-world (x)"_s), u"Hello-world (x)"_s);
 }
 
