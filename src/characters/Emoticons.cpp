@@ -1,5 +1,6 @@
 #include "characters/Emoticons.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <vector>
@@ -159,27 +160,40 @@ QString ReplaceEmoticons(const QString& text, bool mark, const QString& marker) 
         }
     }
 
-    QString result;
-    result.reserve(text.size() + qsizetype(found.size()) * (2 * marker.size() + 16) +
-                   2 * marker.size());
-    if (mark) result += marker;
+    // The result is written in place, its size known in advance: a text flooded with codes
+    // would otherwise spend its time in a million small appends.
+    const qsizetype wrap = mark ? 2 * marker.size() + EmoticonPrefix.size() : 0;
+    qsizetype size = text.size() + (mark ? 2 * marker.size() : 0);
+    for (const Occurrence& occurrence : found) {
+        if (occurrence.Claimed)
+            size += mark ? wrap : 1 - qsizetype(kCodes[occurrence.Rank].Text.size());
+    }
+    QString result(size, Qt::Uninitialized);
+    QChar* out = result.data();
+    const auto put = [&out](QStringView piece) {
+        std::copy(piece.begin(), piece.end(), out);
+        out += piece.size();
+    };
+    if (mark) put(marker);
     qsizetype from = 0;
     for (const Occurrence& occurrence : found) {
         if (!occurrence.Claimed) continue;
         const std::string_view code = kCodes[occurrence.Rank].Text;
-        result += view.sliced(from, occurrence.At - from);
+        put(view.sliced(from, occurrence.At - from));
         if (mark) {
-            result += marker;
-            result += EmoticonPrefix;
-            result += QLatin1StringView(code.data(), qsizetype(code.size()));
-            result += marker;
+            put(marker);
+            put(EmoticonPrefix);
+            for (const char c : code)
+                *out++ = QLatin1Char(c);
+            put(marker);
         } else {
-            result += QLatin1Char(' ');
+            *out++ = QLatin1Char(' ');
         }
         from = occurrence.At + qsizetype(code.size());
     }
-    result += view.sliced(from);
-    if (mark) result += marker;
+    put(view.sliced(from));
+    if (mark) put(marker);
+    Q_ASSERT(out == result.data() + result.size());
     return result;
 }
 

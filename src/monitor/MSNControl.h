@@ -78,8 +78,10 @@ public:
                                       const platform::ConversationWnd& window) const;
     void ReadMessage(const QString& key, const QString& text);
     void SpeakWithEmoticons(const QString& text, const QString& key);
-    /// Speaks and acts the parts of a marked text; text is the whole text the parts came from.
-    void SpeakParts(const QList<QStringView>& parts, const QString& text, const QString& key);
+    /// Performs the actions of one emoticon code (as the text had it) for a speaker.
+    void ActEmoticon(QStringView code, const QString& key);
+    /// The other characters listen, then the speaker says the part.
+    void SpeakPart(const QString& part, const QString& key);
     /// How many parts of one piece are acted and spoken one by one (see SpeakWithEmoticons).
     static constexpr qsizetype kMaxActedParts = 256;
 

@@ -7,6 +7,8 @@
 #include "monitor/TextProcessing.h"
 #include "platform/PlatformError.h"
 
+#include <QStringTokenizer>
+
 namespace parlovox::monitor {
 
 using app::IgnoreFailure;
@@ -110,62 +112,60 @@ void MSNControl::ReadMessage(const QString& key, const QString& text) {
 }
 
 void MSNControl::SpeakWithEmoticons(const QString& text, const QString& key) {
-    const QString marked = characters::ReplaceEmoticons(text, true, characters::EmoticonMarker);
-    // The parts are looked at in place; only the text spoken is copied.
-    const QList<QStringView> parts =
-        QStringView(marked).split(characters::EmoticonMarker, Qt::KeepEmptyParts);
+    const QString& marker = characters::EmoticonMarker;
+    const QString marked = characters::ReplaceEmoticons(text, true, marker);
+    // Without emoticons the parts are empty, the text, empty: it is spoken as it came, without
+    // another copy of a text that may be long.
+    if (marked.size() == text.size() + 2 * marker.size() && !text.contains(marker)) {
+        if (!text.isEmpty()) SpeakPart(text, key);
+        return;
+    }
+    // The parts are looked at in place, one after the other; only the text spoken is copied.
     // A message pasted to flood the reader ("lol lol lol ..." for a megabyte) would become
     // millions of agent requests and hold the window for seconds. Past a number of parts no
     // person types in one message, the rest is only spoken: its text parts as one speech, its
     // emoticons not acted.
-    if (parts.size() > kMaxActedParts) {
-        QString rest;
-        for (qsizetype i = kMaxActedParts; i < parts.size(); ++i) {
-            if (!parts.at(i).startsWith(characters::EmoticonPrefix, Qt::CaseSensitive))
-                rest += parts.at(i);
+    qsizetype count = 0;
+    QString rest;
+    for (const QStringView part : QStringTokenizer(marked, marker, Qt::KeepEmptyParts)) {
+        const bool emoticon = part.startsWith(characters::EmoticonPrefix, Qt::CaseSensitive);
+        if (count++ >= kMaxActedParts) {
+            if (!emoticon) rest += part;
+        } else if (emoticon) {
+            ActEmoticon(part.sliced(characters::EmoticonPrefix.size()), key);
+        } else if (!part.isEmpty()) {
+            SpeakPart(part.toString(), key);
         }
-        SpeakParts(parts.first(kMaxActedParts), text, key);
-        if (!rest.isEmpty()) SpeakParts({QStringView(rest)}, rest, key);
-        return;
     }
-    SpeakParts(parts, text, key);
+    if (!rest.isEmpty()) SpeakPart(rest, key);
 }
 
-void MSNControl::SpeakParts(const QList<QStringView>& parts, const QString& text,
-                            const QString& key) {
+void MSNControl::ActEmoticon(QStringView code, const QString& key) {
+    if (m_deps.State.Options.PlayReadEmoticon == 0) return;
     characters::CharacterEngine& engine = m_deps.Characters;
-    for (const QStringView part : parts) {
-        if (part.startsWith(characters::EmoticonPrefix, Qt::CaseSensitive)) {
-            if (m_deps.State.Options.PlayReadEmoticon == 0) continue;
-            const QString code = part.mid(characters::EmoticonPrefix.size()).toString().toLower();
-            for (const characters::EmoticonAction& act : characters::EmoticonActions(code)) {
-                switch (act.What) {
-                    case characters::EmoticonAction::Kind::Play:
-                        engine.PerformCharacterAction(CharacterAction::Play(key, act.Name));
-                        break;
-                    case characters::EmoticonAction::Kind::Wav:
-                        engine.PerformCharacterAction(
-                            CharacterAction::Wav(key, act.Name, act.KeepPose));
-                        break;
-                    case characters::EmoticonAction::Kind::Say:
-                        engine.PerformCharacterAction(CharacterAction::Speak(key, act.Name));
-                        break;
-                }
-            }
-        } else if (!part.isEmpty()) {
-            for (const QString& other : engine.Loaded().LoadedContactKeys.Keys()) {
-                if (other != key)
-                    engine.PerformCharacterAction(
-                        CharacterAction::Make(other, QStringLiteral("listen")));
-            }
-            // Without emoticons the text is the middle one of three parts, the others empty: it
-            // is spoken as it came, without another copy of a text that may be long.
-            const bool wholeText = parts.size() == 3 && parts.front().isEmpty() &&
-                                   parts.back().isEmpty() && part.size() == text.size();
-            engine.PerformCharacterAction(
-                CharacterAction::Speak(key, wholeText ? text : part.toString()));
+    for (const characters::EmoticonAction& act :
+         characters::EmoticonActions(code.toString().toLower())) {
+        switch (act.What) {
+            case characters::EmoticonAction::Kind::Play:
+                engine.PerformCharacterAction(CharacterAction::Play(key, act.Name));
+                break;
+            case characters::EmoticonAction::Kind::Wav:
+                engine.PerformCharacterAction(CharacterAction::Wav(key, act.Name, act.KeepPose));
+                break;
+            case characters::EmoticonAction::Kind::Say:
+                engine.PerformCharacterAction(CharacterAction::Speak(key, act.Name));
+                break;
         }
     }
+}
+
+void MSNControl::SpeakPart(const QString& part, const QString& key) {
+    characters::CharacterEngine& engine = m_deps.Characters;
+    for (const QString& other : engine.Loaded().LoadedContactKeys.Keys()) {
+        if (other != key)
+            engine.PerformCharacterAction(CharacterAction::Make(other, QStringLiteral("listen")));
+    }
+    engine.PerformCharacterAction(CharacterAction::Speak(key, part));
 }
 
 }  // namespace parlovox::monitor
