@@ -1,13 +1,10 @@
 #include "app/Loader.h"
 
+#include "app/TextHelpers.h"
 #include "platform/PlatformError.h"
 
 namespace parlovox::app {
-namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
-
-}  // namespace
+namespace {}  // namespace
 
 bool IsSignedOutStatus(qint32 status) {
     using namespace platform;
@@ -29,7 +26,7 @@ Loader::Loader(ProcessState& state, RegFunctions& reg, platform::Messenger& mess
 void Loader::RunStartupSequence() {
     if (m_instanceLock.AnotherCopyRunning()) {
         m_shell.MsgBox(QStringLiteral("Parlovox already running!"),
-                       QStringLiteral("Another copy of Parlovox is currently running.") + kCrLf +
+                       QStringLiteral("Another copy of Parlovox is currently running.") + CrLf +
                            QStringLiteral("Parlovox could be minimized to your system tray "
                                           "(beside your Windows' clock icon). Double click on "
                                           "the Parlovox icon there to restore it"),
@@ -42,7 +39,7 @@ void Loader::RunStartupSequence() {
         m_shell.MsgBox(QStringLiteral("MSN not installed!"),
                        QStringLiteral("Messenger/MSN is not installed! Please download and "
                                       "install Messenger/MSN for Parlovox to work!") +
-                           kCrLf + QStringLiteral("Parlovox will now close!"),
+                           CrLf + QStringLiteral("Parlovox will now close!"),
                        platform::MsgIcon::Critical, platform::MsgButtons::Ok);
         m_shell.EndProgram();
     }

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "app/EntryList.h"
 
-namespace parlovox::controls {
-class CoolListModel;
-}
+#include <QString>
 
 namespace parlovox::app {
 
@@ -23,7 +21,8 @@ public:
     virtual void SetStartConvButtEnabled(bool enabled) = 0;
     [[nodiscard]] virtual QString MainFrameCaption() const = 0;
     virtual void SetMainFrameCaption(const QString& caption) = 0;
-    virtual controls::CoolListModel& ConversationsList() = 0;
+    /// The list of open conversations (ConversationsList).
+    virtual EntryList& ConversationsList() = 0;
     /// The picture of conversation entries.
     [[nodiscard]] virtual QString ConvIcon() const = 0;
     virtual void SetWindowResizeTimer(bool on) = 0;

@@ -111,7 +111,7 @@ void AgentNotifications::DblClick(const QString& characterId, qint16, qint16, qi
 void AgentNotifications::IdleStart(const QString& characterId) {
     if (m_deps.State.Options.AutoHideIdleChar != 0) {
         m_deps.Characters.PerformCharacterAction(
-            CharacterAction::Make(characterId, QStringLiteral("hide")));
+            CharacterAction::Make(characterId, ActionWord::Hide));
     }
 }
 

@@ -233,29 +233,38 @@ void CharacterEngine::PerformCharacterAction(const CharacterAction& action) {
         IgnoreFailure([&] { character->Play(QStringLiteral("restpose")); });
     };
 
-    const QString& word = action.Action;
-    if (word == QLatin1String("speak")) {
-        QString text = action.Text;
-        if (m_deps.State.Options.AutoIgnoreChars != 0) text = RemoveIgnoredCharacters(text);
-        text = ProperCase(text);
-        stop();
-        restPose();
-        keep([&] { return character->Speak(text, QString()); });
-    } else if (word == QLatin1String("wav")) {
-        const QString sound = m_deps.State.SoundsFolder + m_deps.State.Options.CurrentSoundScheme +
-                              QLatin1Char('/') + action.Sound + QStringLiteral(".wav");
-        stop();
-        if (!action.KeepPose) restPose();
-        keep([&] { return character->Speak(QStringLiteral(" "), sound); });
-    } else if (word == QLatin1String("listen")) {
-        stop();
-        keep([&] { return character->Play(QStringLiteral("StartListening")); });
-    } else if (word == QLatin1String("hide")) {
-        keep([&] { return character->Hide(); });
-    } else if (word == QLatin1String("show")) {
-        keep([&] { return character->Show(); });
-    } else if (word == QLatin1String("play")) {
-        keep([&] { return character->Play(action.Animation); });
+    switch (action.Action) {
+        case ActionWord::Speak: {
+            QString text = action.Text;
+            if (m_deps.State.Options.AutoIgnoreChars != 0) text = RemoveIgnoredCharacters(text);
+            text = ProperCase(text);
+            stop();
+            restPose();
+            keep([&] { return character->Speak(text, QString()); });
+            break;
+        }
+        case ActionWord::Wav: {
+            const QString sound = m_deps.State.SoundsFolder +
+                                  m_deps.State.Options.CurrentSoundScheme + QLatin1Char('/') +
+                                  action.Sound + QStringLiteral(".wav");
+            stop();
+            if (!action.KeepPose) restPose();
+            keep([&] { return character->Speak(QStringLiteral(" "), sound); });
+            break;
+        }
+        case ActionWord::Listen:
+            stop();
+            keep([&] { return character->Play(QStringLiteral("StartListening")); });
+            break;
+        case ActionWord::Hide:
+            keep([&] { return character->Hide(); });
+            break;
+        case ActionWord::Show:
+            keep([&] { return character->Show(); });
+            break;
+        case ActionWord::Play:
+            keep([&] { return character->Play(action.Animation); });
+            break;
     }
 
     m_loaded.LoadedCharacters.Add(action.Key, character);

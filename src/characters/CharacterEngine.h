@@ -14,33 +14,36 @@
 
 namespace parlovox::characters {
 
+/// The action words: what a character can be asked to do.
+enum class ActionWord { Speak, Wav, Listen, Hide, Show, Play };
+
 /// One thing a contact's character is asked to do.
 struct CharacterAction {
     QString Key;
-    QString Action;  ///< "speak", "wav", "listen", "hide", "show" or "play" (exact)
+    ActionWord Action = ActionWord::Speak;
     QString Text;
     QString Animation;
     QString Sound;
     bool KeepPose = false;
 
-    static CharacterAction Make(const QString& key, const QString& action) {
+    static CharacterAction Make(const QString& key, ActionWord action) {
         CharacterAction a;
         a.Key = key;
         a.Action = action;
         return a;
     }
     static CharacterAction Speak(const QString& key, const QString& text) {
-        CharacterAction a = Make(key, QStringLiteral("speak"));
+        CharacterAction a = Make(key, ActionWord::Speak);
         a.Text = text;
         return a;
     }
     static CharacterAction Play(const QString& key, const QString& animation) {
-        CharacterAction a = Make(key, QStringLiteral("play"));
+        CharacterAction a = Make(key, ActionWord::Play);
         a.Animation = animation;
         return a;
     }
     static CharacterAction Wav(const QString& key, const QString& sound, bool keepPose) {
-        CharacterAction a = Make(key, QStringLiteral("wav"));
+        CharacterAction a = Make(key, ActionWord::Wav);
         a.Sound = sound;
         a.KeepPose = keepPose;
         return a;

@@ -5,7 +5,6 @@
 #include "characters/Emoticons.h"
 #include "monitor/MSNControl.h"
 #include "platform/PlatformError.h"
-#include "ui/controls/CoolListModel.h"
 
 namespace parlovox::monitor {
 
@@ -77,7 +76,7 @@ void MSNControl::MSNAPI_OnIMWindowDestroyed(
             RemoveMoniteredWindowContacts();
             if (m_deps.State.ReadingActive) m_deps.MainFrm.StartConvButt_Click();
         }
-        controls::CoolListModel& list = m_deps.MainFrm.ConversationsList();
+        app::EntryList& list = m_deps.MainFrm.ConversationsList();
         list.RemoveItem(EntryKey(hwnd));
         if (list.GetItemCount() <= 0) m_deps.MainFrm.SetStartConvButtEnabled(false);
     } catch (const platform::PlatformError&) {

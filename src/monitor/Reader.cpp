@@ -2,6 +2,7 @@
 // the text and turning it into character actions.
 
 #include "app/Failure.h"
+#include "app/TextHelpers.h"
 #include "characters/Emoticons.h"
 #include "monitor/MSNControl.h"
 #include "monitor/TextProcessing.h"
@@ -12,15 +13,14 @@
 namespace parlovox::monitor {
 
 using app::IgnoreFailure;
+using characters::ActionWord;
 using characters::CharacterAction;
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-
 /// 1-based position of the first CR LF at or after a 1-based position; 0 when there is none.
 qsizetype FindCrLf(const QString& text, qsizetype from) {
-    const qsizetype at = text.indexOf(kCrLf, qMax<qsizetype>(0, from - 1));
+    const qsizetype at = text.indexOf(app::CrLf, qMax<qsizetype>(0, from - 1));
     return at < 0 ? 0 : at + 1;
 }
 
@@ -100,14 +100,14 @@ void MSNControl::ReadMessage(const QString& key, const QString& text) {
     if (!character) return;  // the user's own lines, "", a removed character
     try {
         if (!character->Visible())
-            engine.PerformCharacterAction(CharacterAction::Make(key, QStringLiteral("show")));
+            engine.PerformCharacterAction(CharacterAction::Make(key, ActionWord::Show));
     } catch (const platform::PlatformError&) {
         return;
     }
     const QString prepared = PrepareMessageText(text, m_deps.State.Options.AutoCorrectText != 0);
     SpeakWithEmoticons(prepared, key);
     if (prepared.contains(QStringLiteral("be right back"), Qt::CaseInsensitive)) {
-        engine.PerformCharacterAction(CharacterAction::Make(key, QStringLiteral("hide")));
+        engine.PerformCharacterAction(CharacterAction::Make(key, ActionWord::Hide));
     }
 }
 
@@ -163,7 +163,7 @@ void MSNControl::SpeakPart(const QString& part, const QString& key) {
     characters::CharacterEngine& engine = m_deps.Characters;
     for (const QString& other : engine.Loaded().LoadedContactKeys.Keys()) {
         if (other != key)
-            engine.PerformCharacterAction(CharacterAction::Make(other, QStringLiteral("listen")));
+            engine.PerformCharacterAction(CharacterAction::Make(other, ActionWord::Listen));
     }
     engine.PerformCharacterAction(CharacterAction::Speak(key, part));
 }

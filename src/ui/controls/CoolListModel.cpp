@@ -1,5 +1,7 @@
 #include "ui/controls/CoolListModel.h"
 
+#include "app/TextHelpers.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -21,21 +23,6 @@ constexpr double kCaptionMargin = 10;
 /// Positions and the scroll position are 16-bit, so that is as many entries as a list holds.
 constexpr qint32 kMaxCount = std::numeric_limits<qint16>::max();
 
-QString CrLf() {
-    return QStringLiteral("\r\n");
-}
-
-/// Removes spaces, and only spaces, at both ends: a word that is a line break keeps its CR LF.
-QString TrimSpaces(const QString& text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first] == u' ')
-        ++first;
-    while (last > first && text[last - 1] == u' ')
-        --last;
-    return text.sliced(first, last - first);
-}
-
 /// Each word runs up to and including the next space; the last one runs to the end.
 QStringList CutIntoWords(const QString& text) {
     QStringList words;
@@ -52,7 +39,7 @@ QStringList CutIntoWords(const QString& text) {
 /// Width of a text that may hold line breaks: that of its widest line.
 double WidestLine(const QString& text, const TextMetrics& metrics) {
     double widest = 0;
-    for (const QString& line : text.split(CrLf()))
+    for (const QString& line : text.split(app::CrLf))
         widest = std::max(widest, metrics.Width(line));
     return widest;
 }
@@ -63,8 +50,8 @@ QString WrapWords(const QString& text, double limit, const TextMetrics& metrics)
     QString wrapped;
     double running = kCaptionMargin;
     for (const QString& word : CutIntoWords(text)) {
-        if (TrimSpaces(word) == CrLf()) {
-            wrapped += CrLf();
+        if (app::TrimSpaces(word) == app::CrLf) {
+            wrapped += app::CrLf;
             running = kCaptionMargin;
             continue;
         }
@@ -72,7 +59,7 @@ QString WrapWords(const QString& text, double limit, const TextMetrics& metrics)
         // as it is, so the text after the break may wrap early.
         const double width = WidestLine(word, metrics);
         if (running + width > limit) {
-            wrapped += CrLf();
+            wrapped += app::CrLf;
             running = kCaptionMargin;
         }
         wrapped += word;
@@ -86,8 +73,9 @@ QString WrapWords(const QString& text, double limit, const TextMetrics& metrics)
 std::vector<CaptionLine> DrawNoItemCaption(const QString& NoItemCaption, double OuterWidth,
                                            double W, double H, const TextMetrics& metrics) {
     QString text = NoItemCaption;
-    text.replace(QStringLiteral("[ENTER]"), CrLf(), Qt::CaseInsensitive);
-    const QStringList lines = WrapWords(text, OuterWidth - kCaptionMargin, metrics).split(CrLf());
+    text.replace(QStringLiteral("[ENTER]"), app::CrLf, Qt::CaseInsensitive);
+    const QStringList lines =
+        WrapWords(text, OuterWidth - kCaptionMargin, metrics).split(app::CrLf);
 
     const double lineHeight = metrics.LineHeight();
     double y = (H - lineHeight * static_cast<double>(lines.size())) / 2;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/EntryList.h"
 #include "app/KeyedCollection.h"
 
 #include <QString>
@@ -127,12 +128,12 @@ struct RowRange {
 /// The painting widget reports its drawable size (SetViewSize or Resize) and forwards input to
 /// the P_ and Scroll_ handlers; the list asks it to repaint through the listener, in the order
 /// its operations run. While EnabledIt is off the list takes no input.
-class CoolListModel {
+class CoolListModel : public app::EntryList {
 public:
     explicit CoolListModel(const CoolListSettings& settings = {},
                            CoolListListener* listener = nullptr);
 
-    ~CoolListModel();
+    ~CoolListModel() override;
     CoolListModel(const CoolListModel&) = delete;
     CoolListModel& operator=(const CoolListModel&) = delete;
 
@@ -146,20 +147,20 @@ public:
     /// Appends an entry unless its key is present (in any letter case). With sel, the new entry
     /// becomes the selected one and is scrolled into view. Returns whether the list changed.
     bool AddItem(const QString& Caption, const QString& Text, const QString& aKey, bool sel = false,
-                 const QString& Icon = {});
+                 const QString& Icon = {}) override;
     /// Removes the entry with this key (in any letter case); the selection stays on the same
     /// entry, or moves up when the last entry was the selected one. Returns whether it was there.
-    bool RemoveItem(const QString& aKey);
+    bool RemoveItem(const QString& aKey) override;
     /// Drops every entry. The selection keeps its value.
     void ClearList();
     /// The entry with this key in any letter case; null when there is none.
     [[nodiscard]] std::shared_ptr<CItem> Item(const QString& Key) const;
     /// The entry at this 1-based position; null when there is none.
     [[nodiscard]] std::shared_ptr<CItem> Item(qint32 Position) const;
-    [[nodiscard]] qint16 GetItemCount() const;
+    [[nodiscard]] qint16 GetItemCount() const override;
     /// Set the entry's Caption or Text and repaint its row. Return whether the key was there.
     bool EditItemCaption(const QString& aKey, const QString& aCaption);
-    bool EditItemText(const QString& aKey, const QString& newText);
+    bool EditItemText(const QString& aKey, const QString& newText) override;
     /// Key of the selected entry; "" when nothing is selected.
     [[nodiscard]] QString GetSelectedKey() const;
     /// Selects the entry whose key matches exactly (none when absent) without raising OnSelect;
