@@ -49,11 +49,55 @@ std::optional<qint16> FlagFromText(const QString& text) {
     return std::nullopt;
 }
 
+namespace {
+
+QString Text(std::string_view text) {
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+}  // namespace
+
+const OptionSpec* OptionNamed(std::string_view name) {
+    for (const OptionSpec& spec : OptionTable) {
+        if (spec.Name == name) return &spec;
+    }
+    return nullptr;
+}
+
+const OptionSpec* OptionOfCheckBox(QStringView control) {
+    for (const OptionSpec& spec : OptionTable) {
+        if (!spec.CheckBox.empty() &&
+            control == QLatin1StringView(spec.CheckBox.data(), qsizetype(spec.CheckBox.size())))
+            return &spec;
+    }
+    return nullptr;
+}
+
+qint16 DefaultFlag(const OptionSpec& spec) {
+    return Text(spec.DefaultText).toShort();
+}
+
+void SetOption(RegFunctions& reg, const QString& accountKey, OptionsRecord& options,
+               const OptionSpec& spec, const QString& text) {
+    reg.SaveString(accountKey, Text(spec.Name), text);
+    options.*std::get<QString OptionsRecord::*>(spec.Field) = text;
+}
+
+void SetOption(RegFunctions& reg, const QString& accountKey, OptionsRecord& options,
+               const OptionSpec& spec, qint16 value, const QString& storedText) {
+    reg.SaveString(accountKey, Text(spec.Name), storedText);
+    options.*std::get<qint16 OptionsRecord::*>(spec.Field) = value;
+}
+
+QString CheckBoxText(const OptionSpec& spec, int value) {
+    if (spec.StoresCheckValue) return QString::number(value);
+    return value == 1 ? QStringLiteral("1") : QStringLiteral("0");
+}
+
 void LoadOptions(RegFunctions& reg, const QString& accountKey, OptionsRecord& options) {
     for (const OptionSpec& spec : OptionTable) {
-        const QString name = QString::fromLatin1(spec.Name.data(), qsizetype(spec.Name.size()));
-        const QString fallback =
-            QString::fromLatin1(spec.DefaultText.data(), qsizetype(spec.DefaultText.size()));
+        const QString name = Text(spec.Name);
+        const QString fallback = Text(spec.DefaultText);
         const QString stored = reg.GetText(accountKey, name);
 
         bool useDefault = stored.isEmpty();

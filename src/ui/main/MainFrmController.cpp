@@ -1,6 +1,7 @@
 #include "ui/main/MainFrmController.h"
 
 #include "app/Failure.h"
+#include "app/Options.h"
 #include "app/ProgramFiles.h"
 #include "app/TextHelpers.h"
 #include "app/WebLinks.h"
@@ -39,22 +40,6 @@ controls::CoolListSettings ConversationsListSettings() {
     return settings;
 }
 
-/// The option a check box of the options panel holds.
-qint16 app::OptionsRecord::*OptionOf(const QString& control) {
-    using O = app::OptionsRecord;
-    static const QHash<QString, qint16 O::*> options{
-        {QStringLiteral("UpdatesCheck"), &O::AutoUpdate},
-        {QStringLiteral("AutoMinimizeCheck"), &O::AutoMinimize},
-        {QStringLiteral("HideIdleCheck"), &O::AutoHideIdleChar},
-        {QStringLiteral("AutoHideBalloonCheck"), &O::AutoHideBalloon},
-        {QStringLiteral("PlayReadEmoticonCheck"), &O::PlayReadEmoticon},
-        {QStringLiteral("AutoAttachCheck"), &O::AutoAttachChar},
-        {QStringLiteral("AutoCorrectTextCheck"), &O::AutoCorrectText},
-        {QStringLiteral("IgnoreCharsCheck"), &O::AutoIgnoreChars},
-    };
-    return options.value(control, nullptr);
-}
-
 }  // namespace
 
 const QStringList MainFrmController::OptionChecks{
@@ -77,11 +62,12 @@ MainFrmController::MainFrmController(Dependencies dependencies)
     m_enabled = {{QStringLiteral("StartConvButt"), false}, {kStopItem, false}};
     for (const QString& frame : kFrames)
         m_enabled.insert(frame, false);
-    m_checks = {
-        {QStringLiteral("UpdatesCheck"), 1},          {QStringLiteral("AutoMinimizeCheck"), 0},
-        {QStringLiteral("HideIdleCheck"), 0},         {QStringLiteral("AutoHideBalloonCheck"), 1},
-        {QStringLiteral("PlayReadEmoticonCheck"), 1}, {QStringLiteral("AutoAttachCheck"), 1},
-        {QStringLiteral("AutoCorrectTextCheck"), 1},  {QStringLiteral("IgnoreCharsCheck"), 1}};
+    for (const app::OptionSpec& spec : app::OptionTable) {
+        if (!spec.CheckBox.empty())
+            m_checks.insert(
+                QLatin1StringView(spec.CheckBox.data(), qsizetype(spec.CheckBox.size())),
+                app::DefaultFlag(spec));
+    }
 }
 
 MainFrmController::~MainFrmController() = default;
@@ -143,7 +129,9 @@ void MainFrmController::Form_Load() {
     });
     for (const QString& control : OptionChecks) {
         step([&] {
-            if (!SetCheck(control, state.Options.*OptionOf(control))) {
+            const auto field =
+                std::get<qint16 app::OptionsRecord::*>(app::OptionOfCheckBox(control)->Field);
+            if (!SetCheck(control, state.Options.*field)) {
                 throw platform::PlatformError("a check box holds only 0, 1 or 2");
             }
         });
@@ -421,11 +409,12 @@ void MainFrmController::ReadOptnsButt_Click() {
 }
 
 void MainFrmController::SaveOption(const char* name, const QString& text) {
-    m_deps.Reg.SaveString(m_deps.State.AccountKey, QString::fromLatin1(name), text);
+    app::SetOption(m_deps.Reg, m_deps.State.AccountKey, m_deps.State.Options,
+                   *app::OptionNamed(name), text);
 }
 
 bool MainFrmController::SetCheck(const QString& control, int value) {
-    if (OptionOf(control) == nullptr) return true;
+    if (app::OptionOfCheckBox(control) == nullptr) return true;
     if (value < 0 || value > 2) return false;
     if (m_checks.value(control) == value) return true;  // no change, no handler
     m_checks.insert(control, value);
@@ -436,30 +425,28 @@ bool MainFrmController::SetCheck(const QString& control, int value) {
 
 void MainFrmController::ApplyCheckHandler(const QString& control, int value) {
     app::ProcessState& state = m_deps.State;
+    const app::OptionSpec& spec = *app::OptionOfCheckBox(control);
     const bool checked = value == 1;
-    const QString flag = checked ? QStringLiteral("1") : QStringLiteral("0");
-    if (control == QLatin1String("UpdatesCheck")) {
-        SaveOption("AutoUpdate", QString::number(value));
-    } else if (control == QLatin1String("AutoMinimizeCheck")) {
-        SaveOption("AutoMinimize", QString::number(value));
-    } else if (control == QLatin1String("HideIdleCheck")) {
-        SaveOption("AutoHideIdleChar", QString::number(value));
-    } else if (control == QLatin1String("AutoCorrectTextCheck")) {
-        SaveOption("AutoCorrectText", QString::number(value));
-    } else if (control == QLatin1String("AutoHideBalloonCheck")) {
-        SaveOption("AutoHideBalloon", flag);
+    const auto store = [&] {
+        app::SetOption(m_deps.Reg, state.AccountKey, state.Options, spec, qint16(value),
+                       app::CheckBoxText(spec, value));
+    };
+    // What else a check box does, in the order the panel does it.
+    if (control == QLatin1String("AutoHideBalloonCheck")) {
+        store();
         if (m_monitor != nullptr) m_monitor->AddAutoHideBalloonFeatureToAllLoadedChars(checked);
     } else if (control == QLatin1String("AutoAttachCheck")) {
-        SaveOption("AutoAttachChar", flag);
+        store();
         SetWindowResizeTimer(checked && state.ReadingActive);
     } else if (control == QLatin1String("IgnoreCharsCheck")) {
         SetEnabled(QStringLiteral("IgnoreCharTxt"), checked);
-        SaveOption("AutoIgnoreChars", flag);
+        store();
     } else if (control == QLatin1String("PlayReadEmoticonCheck")) {
-        SaveOption("PlayReadEmoticon", flag);
+        store();
         SetEnabled(QStringLiteral("SoundSchemeList"), checked);
+    } else {
+        store();
     }
-    state.Options.*OptionOf(control) = qint16(value);
 }
 
 void MainFrmController::IgnoreCharTxt_Change(const QString& text) {
@@ -467,7 +454,6 @@ void MainFrmController::IgnoreCharTxt_Change(const QString& text) {
     m_ignoreCharTxt = text;
     m_deps.View.SetText(QStringLiteral("IgnoreCharTxt"), text);
     SaveOption("IgnoredChars", text);
-    m_deps.State.Options.IgnoredChars = text;
 }
 
 void MainFrmController::FillSoundSchemeList() {
@@ -491,7 +477,6 @@ void MainFrmController::SoundSchemeList_Click(int index) {
     const QString& name = m_schemes.at(index);
     if (name == m_deps.State.Options.CurrentSoundScheme) return;
     SaveOption("CurrentSoundScheme", name);
-    m_deps.State.Options.CurrentSoundScheme = name;
 }
 
 void MainFrmController::CharMatchupButt_Click() {

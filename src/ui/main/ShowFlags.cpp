@@ -1,26 +1,26 @@
 #include "ui/main/ShowFlags.h"
 
+#include "app/Options.h"
+
 namespace parlovox::ui {
 
 void ConfirmShowFlag(app::RegFunctions& reg, app::ProcessState& state, ShowFlag flag,
                      bool neverShowAgain) {
     const qint16 value = neverShowAgain ? 0 : 1;
-    QString name;
+    const char* name = "";
     switch (flag) {
         case ShowFlag::TipFrm:
-            name = QStringLiteral("ShowTipFrm");
-            state.Options.ShowTipFrm = value;
+            name = "ShowTipFrm";
             break;
         case ShowFlag::TipEmotFrm:
-            name = QStringLiteral("ShowEmotTipFrm");
-            state.Options.ShowEmotTipFrm = value;
+            name = "ShowEmotTipFrm";
             break;
         case ShowFlag::MinimizeFrm:
-            name = QStringLiteral("ShowMinimizeFrm");
-            state.Options.ShowMinimizeFrm = value;
+            name = "ShowMinimizeFrm";
             break;
     }
-    reg.SaveString(state.AccountKey, name, QString::number(value));
+    app::SetOption(reg, state.AccountKey, state.Options, *app::OptionNamed(name), value,
+                   QString::number(value));
 }
 
 }  // namespace parlovox::ui
