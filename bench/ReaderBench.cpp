@@ -32,11 +32,11 @@ const QString kMessage =
 
 class NullView final : public ui::MainFrmView {
 public:
-    void SetCaption(const QString&, const QString&) override {}
-    void SetEnabled(const QString&, bool) override {}
-    void SetVisible(const QString&, bool) override {}
-    void SetCheck(const QString&, int) override {}
-    void SetText(const QString&, const QString&) override {}
+    void SetCaption(ui::ControlName, const QString&) override {}
+    void SetEnabled(ui::ControlName, bool) override {}
+    void SetVisible(ui::ControlName, bool) override {}
+    void SetCheck(ui::ControlName, int) override {}
+    void SetText(ui::ControlName, const QString&) override {}
     void SetSchemeList(const QStringList&, int) override {}
     void SetWindowWidthTwips(int) override {}
     void SetTrayIcon(bool) override {}

@@ -2,16 +2,16 @@
 
 namespace parlovox::sim {
 
-void TraceView::SetCaption(const QString& control, const QString& text) {
-    m_sink.Write(TraceLine("caption").Add("control", control).Add("text", text));
+void TraceView::SetCaption(ui::ControlName control, const QString& text) {
+    m_sink.Write(TraceLine("caption").Add("control", control.Text()).Add("text", text));
 }
 
-void TraceView::SetEnabled(const QString& control, bool enabled) {
-    m_sink.Write(TraceLine("enabled").Add("control", control).Add("value", enabled));
+void TraceView::SetEnabled(ui::ControlName control, bool enabled) {
+    m_sink.Write(TraceLine("enabled").Add("control", control.Text()).Add("value", enabled));
 }
 
-void TraceView::SetVisible(const QString& control, bool visible) {
-    m_sink.Write(TraceLine("visible").Add("control", control).Add("value", visible));
+void TraceView::SetVisible(ui::ControlName control, bool visible) {
+    m_sink.Write(TraceLine("visible").Add("control", control.Text()).Add("value", visible));
 }
 
 void TraceView::ListChanged(const controls::CoolListChange& change) {

@@ -17,11 +17,11 @@ namespace parlovox::sim {
 class TraceView final : public ui::MainFrmView {
 public:
     explicit TraceView(TraceSink& sink) : m_sink(sink) {}
-    void SetCaption(const QString& control, const QString& text) override;
-    void SetEnabled(const QString& control, bool enabled) override;
-    void SetVisible(const QString& control, bool visible) override;
-    void SetCheck(const QString&, int) override {}
-    void SetText(const QString&, const QString&) override {}
+    void SetCaption(ui::ControlName control, const QString& text) override;
+    void SetEnabled(ui::ControlName control, bool enabled) override;
+    void SetVisible(ui::ControlName control, bool visible) override;
+    void SetCheck(ui::ControlName, int) override {}
+    void SetText(ui::ControlName, const QString&) override {}
     void SetSchemeList(const QStringList&, int) override {}
     void SetWindowWidthTwips(int) override {}
     void SetTrayIcon(bool) override {}

@@ -24,13 +24,11 @@ Program::Program(ProgramAdapters adapters)
       m_checks({m_state, m_adapters.Agent, m_adapters.Shell, m_mainFrm,
                 [this] { m_mainFrm.EnsureCreated(); }, m_adapters.Environment.ProgramFolder,
                 m_adapters.Environment.CommandLine, m_adapters.Site}),
-      m_notifications({m_state, m_characters, m_monitor, m_adapters.Messenger, m_adapters.Agent,
-                       m_adapters.Shell, m_adapters.Forms,
-                       [this](bool on) {
-                           m_mainFrm.SetTrayItemEnabled(QStringLiteral("SystemMenuRestoreWindow"),
-                                                        on);
-                       },
-                       [this] { m_mainFrm.DeleteSystemTrayIcon(); }}),
+      m_notifications(
+          {m_state, m_characters, m_monitor, m_adapters.Messenger, m_adapters.Agent,
+           m_adapters.Shell, m_adapters.Forms,
+           [this](bool on) { m_mainFrm.SetTrayItemEnabled("SystemMenuRestoreWindow", on); },
+           [this] { m_mainFrm.DeleteSystemTrayIcon(); }}),
       m_loader(m_state, m_reg, m_adapters.Messenger, m_adapters.Shell, m_adapters.InstanceLock,
                *this, m_adapters.Environment) {
     m_mainFrm.SetMonitor(&m_monitor);

@@ -20,10 +20,10 @@ constexpr int kOptionFrameWidth = OptionFrameWidthTwips;
 constexpr int kFrameGap = 135;
 constexpr int kBorder = 270;
 
-const QString kRestoreItem = QStringLiteral("SystemMenuRestoreWindow");
-const QString kStopItem = QStringLiteral("SystemMenuStopReadingConver");
-const QStringList kFrames{QStringLiteral("ParlovoxFrame"), QStringLiteral("CharFrame"),
-                          QStringLiteral("ReadTextFrame"), QStringLiteral("EmotReadingFrame")};
+constexpr ControlName kRestoreItem = "SystemMenuRestoreWindow";
+constexpr ControlName kStopItem = "SystemMenuStopReadingConver";
+constexpr std::array<ControlName, 4> kFrames{"ParlovoxFrame", "CharFrame", "ReadTextFrame",
+                                             "EmotReadingFrame"};
 
 controls::CoolListSettings ConversationsListSettings() {
     controls::CoolListSettings settings;
@@ -56,12 +56,12 @@ MainFrmController::MainFrmController(Dependencies dependencies)
     // The design-time state of the window's controls.
     m_captions = {{QStringLiteral("StartConvButt"), QStringLiteral("&Start Reading Conversation")},
                   {QStringLiteral("ReadOptnsButt"), QStringLiteral("Show &Options ->")},
-                  {kRestoreItem, QStringLiteral("&Minimize Parlovox")},
-                  {kStopItem, QStringLiteral("&Stop Reading Conversation")},
+                  {kRestoreItem.Text(), QStringLiteral("&Minimize Parlovox")},
+                  {kStopItem.Text(), QStringLiteral("&Stop Reading Conversation")},
                   {QStringLiteral("SystemMenuExitParlovox"), QStringLiteral("E&xit Parlovox")}};
-    m_enabled = {{QStringLiteral("StartConvButt"), false}, {kStopItem, false}};
-    for (const QString& frame : kFrames)
-        m_enabled.insert(frame, false);
+    m_enabled = {{QStringLiteral("StartConvButt"), false}, {kStopItem.Text(), false}};
+    for (const ControlName frame : kFrames)
+        m_enabled.insert(frame.Text(), false);
     for (const app::OptionSpec& spec : app::OptionTable) {
         if (!spec.CheckBox.empty())
             m_checks.insert(
@@ -72,21 +72,21 @@ MainFrmController::MainFrmController(Dependencies dependencies)
 
 MainFrmController::~MainFrmController() = default;
 
-void MainFrmController::SetCaption(const QString& control, const QString& text) {
-    m_captions.insert(control, text);
+void MainFrmController::SetCaption(ControlName control, const QString& text) {
+    m_captions.insert(control.Text(), text);
     m_deps.View.SetCaption(control, text);
 }
 
-void MainFrmController::SetEnabled(const QString& control, bool enabled) {
-    m_enabled.insert(control, enabled);
+void MainFrmController::SetEnabled(ControlName control, bool enabled) {
+    m_enabled.insert(control.Text(), enabled);
     m_deps.View.SetEnabled(control, enabled);
 }
 
 void MainFrmController::SetMainWindowVisible(bool visible) {
-    m_deps.View.SetVisible(QStringLiteral("MainFrm"), visible);
+    m_deps.View.SetVisible("MainFrm", visible);
 }
 
-void MainFrmController::SetTrayItemEnabled(const QString& item, bool enabled) {
+void MainFrmController::SetTrayItemEnabled(ControlName item, bool enabled) {
     SetEnabled(item, enabled);
 }
 
@@ -115,11 +115,8 @@ void MainFrmController::Form_Load() {
     };
 
     if (firstPass) {
-        step([&] { SetEnabled(QStringLiteral("SystemMenu"), false); });  // pop-up only
-        step([&] {
-            SetCaption(QStringLiteral("MainFrm"),
-                       QStringLiteral("Parlovox v") + app::ProgramVersion());
-        });
+        step([&] { SetEnabled("SystemMenu", false); });  // pop-up only
+        step([&] { SetCaption("MainFrm", QStringLiteral("Parlovox v") + app::ProgramVersion()); });
         step([&] { m_conversationsList.ChangeFontSize(9); });
     }
     if (state.AccountKey.isEmpty()) step([&] { ShowSignOut(true); });
@@ -138,8 +135,7 @@ void MainFrmController::Form_Load() {
     }
     step([&] { IgnoreCharTxt_Change(state.Options.IgnoredChars); });
     step([&] {
-        SetCaption(QStringLiteral("StartConvButt"),
-                   QStringLiteral("&Start Reading Selected Conversation"));
+        SetCaption("StartConvButt", QStringLiteral("&Start Reading Selected Conversation"));
     });
     step([&] { FillSoundSchemeList(); });
 
@@ -194,17 +190,17 @@ void MainFrmController::ShowSignOut(bool ShowFrame) {
     IgnoreFailure([&] { m_conversationsList.ClearList(); });
     IgnoreFailure([&] { ReadOptnsButt_Click(); });
     m_signOutVisible = ShowFrame;
-    IgnoreFailure([&] { m_deps.View.SetVisible(QStringLiteral("SignOutFrame"), ShowFrame); });
+    IgnoreFailure([&] { m_deps.View.SetVisible("SignOutFrame", ShowFrame); });
 }
 
 void MainFrmController::SetStartConvButtEnabled(bool enabled) {
     m_startEnabled = enabled;
-    SetEnabled(QStringLiteral("StartConvButt"), enabled);
+    SetEnabled("StartConvButt", enabled);
 }
 
 void MainFrmController::SetMainFrameCaption(const QString& caption) {
     m_mainFrameCaption = caption;
-    m_deps.View.SetCaption(QStringLiteral("MainFrame"), caption);
+    m_deps.View.SetCaption("MainFrame", caption);
 }
 
 void MainFrmController::SetWindowResizeTimer(bool on) {
@@ -226,17 +222,16 @@ void MainFrmController::UnloadForm(const QString& name) {
 
 void MainFrmController::StartConvButt_Click() {
     app::ProcessState& state = m_deps.State;
-    SetCaption(QStringLiteral("StartConvButt"), state.ReadingActive
-                                                    ? QStringLiteral("&Start Reading Conversation")
+    SetCaption("StartConvButt", state.ReadingActive ? QStringLiteral("&Start Reading Conversation")
                                                     : QStringLiteral("&Stop Reading Conversation"));
     state.ReadingActive = !state.ReadingActive;
     if (state.ReadingActive) {
         m_conversationsList.SetEnabledIt(false);
-        m_deps.View.SetEnabled(QStringLiteral("ConversationsList"), false);
+        m_deps.View.SetEnabled("ConversationsList", false);
         StartReadingSelectedConversation();
     } else {
         m_conversationsList.SetEnabledIt(true);
-        m_deps.View.SetEnabled(QStringLiteral("ConversationsList"), true);
+        m_deps.View.SetEnabled("ConversationsList", true);
         if (m_monitor != nullptr) {
             m_monitor->RemoveMoniteredWindowContacts();
             m_monitor->EnableMoniterTimer(false);
@@ -366,7 +361,7 @@ void MainFrmController::HelpMenuAbout_Click() {
 }
 
 void MainFrmController::SystemMenuRestoreWindow_Click() {
-    if (!Enabled(kRestoreItem)) return;
+    if (!Enabled(kRestoreItem.Text())) return;
     if (m_windowHidden) {
         IgnoreFailure([&] { SetMainWindowVisible(true); });
         IgnoreFailure([&] { SetCaption(kRestoreItem, QStringLiteral("&Minimize Parlovox")); });
@@ -391,18 +386,18 @@ void MainFrmController::SystemTrayPic_MouseMessage(int message) {
 }
 
 void MainFrmController::SetFramesEnabled(bool enabled) {
-    for (const QString& frame : kFrames)
+    for (const ControlName frame : kFrames)
         SetEnabled(frame, enabled);
 }
 
 void MainFrmController::ReadOptnsButt_Click() {
     if (m_optionsShown) {
         m_deps.View.SetWindowWidthTwips(kMainFrameWidth + kBorder);
-        SetCaption(QStringLiteral("ReadOptnsButt"), QStringLiteral("Show &Options ->"));
+        SetCaption("ReadOptnsButt", QStringLiteral("Show &Options ->"));
         SetFramesEnabled(false);
     } else if (!m_signOutVisible) {
         m_deps.View.SetWindowWidthTwips(kOptionFrameWidth + kMainFrameWidth + kFrameGap + kBorder);
-        SetCaption(QStringLiteral("ReadOptnsButt"), QStringLiteral("<- Hide &Options"));
+        SetCaption("ReadOptnsButt", QStringLiteral("<- Hide &Options"));
         SetFramesEnabled(true);
     }
     m_optionsShown = !m_optionsShown;
@@ -418,7 +413,7 @@ bool MainFrmController::SetCheck(const QString& control, int value) {
     if (value < 0 || value > 2) return false;
     if (m_checks.value(control) == value) return true;  // no change, no handler
     m_checks.insert(control, value);
-    m_deps.View.SetCheck(control, value);
+    m_deps.View.SetCheck(*ControlName::FromText(control), value);
     ApplyCheckHandler(control, value);
     return true;
 }
@@ -439,11 +434,11 @@ void MainFrmController::ApplyCheckHandler(const QString& control, int value) {
         store();
         SetWindowResizeTimer(checked && state.ReadingActive);
     } else if (control == QLatin1String("IgnoreCharsCheck")) {
-        SetEnabled(QStringLiteral("IgnoreCharTxt"), checked);
+        SetEnabled("IgnoreCharTxt", checked);
         store();
     } else if (control == QLatin1String("PlayReadEmoticonCheck")) {
         store();
-        SetEnabled(QStringLiteral("SoundSchemeList"), checked);
+        SetEnabled("SoundSchemeList", checked);
     } else {
         store();
     }
@@ -452,7 +447,7 @@ void MainFrmController::ApplyCheckHandler(const QString& control, int value) {
 void MainFrmController::IgnoreCharTxt_Change(const QString& text) {
     if (text == m_ignoreCharTxt) return;  // only a change of the text runs the handler
     m_ignoreCharTxt = text;
-    m_deps.View.SetText(QStringLiteral("IgnoreCharTxt"), text);
+    m_deps.View.SetText("IgnoreCharTxt", text);
     SaveOption("IgnoredChars", text);
 }
 

@@ -93,7 +93,7 @@ public:
     void SystemMenuExitParlovox_Click() { ParlovoxMenuExit_Click(); }
     /// The mouse on the tray icon, as the message number (515 double click, 516 right button).
     void SystemTrayPic_MouseMessage(int message);
-    void SetTrayItemEnabled(const QString& item, bool enabled);
+    void SetTrayItemEnabled(ControlName item, bool enabled);
 
     // Options panel.
     void ReadOptnsButt_Click();
@@ -126,8 +126,8 @@ public:
     static const QStringList OptionChecks;
 
 private:
-    void SetCaption(const QString& control, const QString& text);
-    void SetEnabled(const QString& control, bool enabled);
+    void SetCaption(ControlName control, const QString& text);
+    void SetEnabled(ControlName control, bool enabled);
     void SetMainWindowVisible(bool visible);
     void OpenPage(const QString& path);
     void ShowFormOnce(const QString& name);

@@ -4,6 +4,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <array>
+#include <optional>
+#include <string_view>
 
 namespace parlovox::ui {
 
@@ -14,18 +19,74 @@ inline constexpr int MainFrameWidthTwips = 4575;
 /// check box at the window's small dialog font.
 inline constexpr int OptionFrameWidthTwips = 4650;
 
-/// What the main window's behaviour asks of its widgets. Controls are named as in the window
-/// ("MainFrame", "StartConvButt", "SignOutFrame", "SystemMenuRestoreWindow", "MainFrm" for the
-/// window itself, ...).
+/// The controls of the main window that its behaviour addresses, by their names in the window
+/// (the window itself is "MainFrm").
+inline constexpr std::array<std::string_view, 24> MainFrmControls{"MainFrm",
+                                                                  "MainFrame",
+                                                                  "StartConvButt",
+                                                                  "ReadOptnsButt",
+                                                                  "SignOutFrame",
+                                                                  "ConversationsList",
+                                                                  "ParlovoxFrame",
+                                                                  "CharFrame",
+                                                                  "ReadTextFrame",
+                                                                  "EmotReadingFrame",
+                                                                  "UpdatesCheck",
+                                                                  "AutoMinimizeCheck",
+                                                                  "HideIdleCheck",
+                                                                  "AutoHideBalloonCheck",
+                                                                  "AutoAttachCheck",
+                                                                  "AutoCorrectTextCheck",
+                                                                  "IgnoreCharsCheck",
+                                                                  "PlayReadEmoticonCheck",
+                                                                  "IgnoreCharTxt",
+                                                                  "SoundSchemeList",
+                                                                  "SystemMenu",
+                                                                  "SystemMenuRestoreWindow",
+                                                                  "SystemMenuStopReadingConver",
+                                                                  "SystemMenuExitParlovox"};
+
+/// The name of one of MainFrmControls. Written as a literal it is checked while compiling, so
+/// a mistyped name does not compile; a name from outside goes through FromText.
+class ControlName {
+public:
+    consteval ControlName(const char* name) : m_name(name) {
+        if (!IsControl(m_name)) throw "not a control of the main window";
+    }
+    /// The control of a name, or nothing when the main window has no such control.
+    [[nodiscard]] static std::optional<ControlName> FromText(QStringView text) {
+        for (const std::string_view name : MainFrmControls) {
+            if (text == QLatin1StringView(name.data(), qsizetype(name.size())))
+                return ControlName(name);
+        }
+        return std::nullopt;
+    }
+    [[nodiscard]] QString Text() const {
+        return QString::fromLatin1(m_name.data(), qsizetype(m_name.size()));
+    }
+    friend constexpr bool operator==(ControlName, ControlName) = default;
+
+private:
+    constexpr explicit ControlName(std::string_view name) : m_name(name) {}
+    static constexpr bool IsControl(std::string_view name) {
+        for (const std::string_view control : MainFrmControls) {
+            if (control == name) return true;
+        }
+        return false;
+    }
+    std::string_view m_name;
+};
+
+/// What the main window's behaviour asks of its widgets.
 class MainFrmView {
 public:
     virtual ~MainFrmView() = default;
-    virtual void SetCaption(const QString& control, const QString& text) = 0;
-    virtual void SetEnabled(const QString& control, bool enabled) = 0;
-    virtual void SetVisible(const QString& control, bool visible) = 0;
+    virtual void SetCaption(ControlName control, const QString& text) = 0;
+    virtual void SetEnabled(ControlName control, bool enabled) = 0;
+    virtual void SetVisible(ControlName control, bool visible) = 0;
     /// A check box's value: 0 unchecked, 1 checked, 2 greyed.
-    virtual void SetCheck(const QString& control, int value) = 0;
-    virtual void SetText(const QString& control, const QString& text) = 0;
+    virtual void SetCheck(ControlName control, int value) = 0;
+    virtual void SetText(ControlName control, const QString& text) = 0;
     /// The sound schemes and the selected one (-1 for none).
     virtual void SetSchemeList(const QStringList& names, int selected) = 0;
     /// The window's outer width, in twips (15 to a pixel at 96 dots per inch).

@@ -314,28 +314,28 @@ void MainFrmWindow::closeEvent(QCloseEvent* event) {
     if (m_controller != nullptr) m_controller->Form_QueryUnload();
 }
 
-void MainFrmWindow::SetCaption(const QString& control, const QString& text) {
-    if (control == QLatin1String("MainFrm")) {
+void MainFrmWindow::SetCaption(ControlName control, const QString& text) {
+    if (control == "MainFrm") {
         setWindowTitle(text);
         return;
     }
-    QObject* target = m_controls.value(control);
+    QObject* target = m_controls.value(control.Text());
     if (auto* box = qobject_cast<QGroupBox*>(target)) box->setTitle(text);  // plain text
     if (auto* button = qobject_cast<QPushButton*>(target)) button->setText(text);
     if (auto* action = qobject_cast<QAction*>(target)) action->setText(text);
 }
 
-void MainFrmWindow::SetEnabled(const QString& control, bool enabled) {
+void MainFrmWindow::SetEnabled(ControlName control, bool enabled) {
     // The tray menu is never in the menu bar, so there is no bar entry to disable; the menu
     // itself stays enabled, or the tray could not open it.
-    if (control == QLatin1String("SystemMenu")) return;
-    QObject* target = m_controls.value(control);
+    if (control == "SystemMenu") return;
+    QObject* target = m_controls.value(control.Text());
     if (auto* widget = qobject_cast<QWidget*>(target)) widget->setEnabled(enabled);
     if (auto* action = qobject_cast<QAction*>(target)) action->setEnabled(enabled);
 }
 
-void MainFrmWindow::SetVisible(const QString& control, bool visible) {
-    if (control == QLatin1String("MainFrm")) {
+void MainFrmWindow::SetVisible(ControlName control, bool visible) {
+    if (control == "MainFrm") {
         if (visible) {
             if (!m_placed && screen() != nullptr) {
                 // Centred on the screen when first shown.
@@ -358,12 +358,12 @@ void MainFrmWindow::SetVisible(const QString& control, bool visible) {
         }
         return;
     }
-    if (auto* widget = qobject_cast<QWidget*>(m_controls.value(control)))
+    if (auto* widget = qobject_cast<QWidget*>(m_controls.value(control.Text())))
         widget->setVisible(visible);
 }
 
-void MainFrmWindow::SetCheck(const QString& control, int value) {
-    if (auto* box = qobject_cast<QCheckBox*>(m_controls.value(control))) {
+void MainFrmWindow::SetCheck(ControlName control, int value) {
+    if (auto* box = qobject_cast<QCheckBox*>(m_controls.value(control.Text()))) {
         const QSignalBlocker block(box);
         box->setTristate(value == 2);
         box->setCheckState(value == 2   ? Qt::PartiallyChecked
@@ -372,8 +372,8 @@ void MainFrmWindow::SetCheck(const QString& control, int value) {
     }
 }
 
-void MainFrmWindow::SetText(const QString& control, const QString& text) {
-    if (auto* edit = qobject_cast<QLineEdit*>(m_controls.value(control))) {
+void MainFrmWindow::SetText(ControlName control, const QString& text) {
+    if (auto* edit = qobject_cast<QLineEdit*>(m_controls.value(control.Text()))) {
         const QSignalBlocker block(edit);
         if (edit->text() != text) edit->setText(text);
     }

@@ -36,11 +36,11 @@ public:
     void Attach(MainFrmController& controller);
 
     // MainFrmView
-    void SetCaption(const QString& control, const QString& text) override;
-    void SetEnabled(const QString& control, bool enabled) override;
-    void SetVisible(const QString& control, bool visible) override;
-    void SetCheck(const QString& control, int value) override;
-    void SetText(const QString& control, const QString& text) override;
+    void SetCaption(ControlName control, const QString& text) override;
+    void SetEnabled(ControlName control, bool enabled) override;
+    void SetVisible(ControlName control, bool visible) override;
+    void SetCheck(ControlName control, int value) override;
+    void SetText(ControlName control, const QString& text) override;
     void SetSchemeList(const QStringList& names, int selected) override;
     void SetWindowWidthTwips(int twips) override;
     void SetTrayIcon(bool present) override;

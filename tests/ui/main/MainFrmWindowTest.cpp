@@ -25,6 +25,16 @@ protected:
     }
 };
 
+TEST_F(MainFrmWindowTest, EveryControlTheBehaviourNamesIsInTheWindow) {
+    for (const std::string_view name : MainFrmControls) {
+        if (name == "MainFrm") continue;  // the window itself
+        EXPECT_NE(
+            window.findChild<QObject*>(QString::fromLatin1(name.data(), qsizetype(name.size()))),
+            nullptr)
+            << name;
+    }
+}
+
 TEST_F(MainFrmWindowTest, ShowsTheConversationPanelWithPlainTextNames) {
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.windowTitle(), u"Parlovox v2.1.0"_s);
