@@ -112,6 +112,10 @@ int main(int argc, char* argv[]) {
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
 
+    // The program's adapters are chosen here and nowhere else (the scenario runner chooses its
+    // own in ScenarioRunner::Setup, the tests theirs in their fixtures): the real ones where
+    // they exist, otherwise the null agent (characters tracked, not shown) and the built-in demo
+    // client.
     ui::MainFrmWindow window;
     platform::QtShell shell([&window] { return &window; });
     ui::QtFormHost forms(&window);
@@ -120,7 +124,6 @@ int main(int argc, char* argv[]) {
     platform::QtClock clock;
     platform::SimMessenger messenger;
     demo::DemoConversation::SignIn(messenger);
-    // No desktop characters yet: the characters are tracked, not shown.
     platform::NullAgent agent;
 
     ui::Program program({store,
