@@ -100,8 +100,8 @@ std::vector<AnimationSpec> StandardAnimations() {
         s.Hold(4);
         s.To(With(Rest,
                   [](Pose& p) {
-                      p.Scale = 1.12;
-                      p.Stretch = 1.1;
+                      p.Scale = 1.06;
+                      p.Stretch = 1.04;
                       p.ArmLeft = p.ArmRight = 120;
                       p.EyeState = Eyes::Happy;
                       p.MouthState = Mouth::Smile;

@@ -28,7 +28,7 @@ public:
     QString Description() const override {
         return QStringLiteral("A friendly violet octopus who waves with two of its arms");
     }
-    QSize Canvas() const override { return {150, 150}; }
+    QSize Canvas() const override { return {164, 170}; }
     Voice SpeechVoice() const override { return {175, 150, 1, QStringLiteral("Bubbly")}; }
     QColor BalloonBack() const override { return QColor(0xf5, 0xec, 0xff); }
     QColor BalloonBorder() const override { return Outline; }
@@ -112,7 +112,7 @@ public:
     QString Description() const override {
         return QStringLiteral("A prickly but kind cactus living in a terracotta pot");
     }
-    QSize Canvas() const override { return {130, 165}; }
+    QSize Canvas() const override { return {140, 184}; }
     Voice SpeechVoice() const override { return {140, 85, 2, QStringLiteral("Calm")}; }
     QColor BalloonBack() const override { return QColor(0xee, 0xfa, 0xe8); }
     QColor BalloonBorder() const override { return Outline; }
@@ -200,7 +200,7 @@ public:
     QString Description() const override {
         return QStringLiteral("A cheerful teapot who always has something brewing");
     }
-    QSize Canvas() const override { return {170, 140}; }
+    QSize Canvas() const override { return {184, 150}; }
     Voice SpeechVoice() const override { return {160, 125, 1, QStringLiteral("Warm")}; }
     QColor BalloonBack() const override { return QColor(0xe6, 0xf7, 0xf5); }
     QColor BalloonBorder() const override { return Outline; }
@@ -287,7 +287,7 @@ public:
     QString Description() const override {
         return QStringLiteral("A round little chick, small in size and big in voice");
     }
-    QSize Canvas() const override { return {140, 135}; }
+    QSize Canvas() const override { return {150, 154}; }
     Voice SpeechVoice() const override { return {190, 175, 0, QStringLiteral("Lively")}; }
     QColor BalloonBack() const override { return QColor(0xff, 0xfa, 0xdc); }
     QColor BalloonBorder() const override { return Outline; }
@@ -405,7 +405,7 @@ public:
     QString Description() const override {
         return QStringLiteral("A soft little cloud who drifts wherever the talk goes");
     }
-    QSize Canvas() const override { return {180, 130}; }
+    QSize Canvas() const override { return {190, 144}; }
     Voice SpeechVoice() const override { return {130, 110, 2, QStringLiteral("Dreamy")}; }
     QColor BalloonBack() const override { return QColor(0xf0, 0xf6, 0xff); }
     QColor BalloonBorder() const override { return Outline; }
@@ -454,7 +454,7 @@ public:
     QString Description() const override {
         return QStringLiteral("A sturdy acorn from the old oak, patient and curious");
     }
-    QSize Canvas() const override { return {130, 160}; }
+    QSize Canvas() const override { return {140, 176}; }
     Voice SpeechVoice() const override { return {120, 70, 2, QStringLiteral("Deep")}; }
     QColor BalloonBack() const override { return QColor(0xfb, 0xf1, 0xe4); }
     QColor BalloonBorder() const override { return Outline; }

@@ -344,8 +344,8 @@ void DrawProp(QPainter& p, QPointF head, double s, const Pose& pose) {
             return;
         }
         case Prop::Tear:
-            Drop(p, head + QPointF(-s * 0.32, s * 0.12 + phase * s * 0.35), s * 0.08,
-                 QColor(0x6c, 0xc4, 0xff));
+            Drop(p, head + QPointF(-s * 0.3, s * 0.1 + phase * s * 0.3), std::max(4.0, s * 0.09),
+                 QColor(0x2f, 0x9b, 0xf5));
             return;
         case Prop::Sweat:
             Drop(p, head + QPointF(s * 0.45, -s * 0.35 + phase * s * 0.12), s * 0.09,
