@@ -9,8 +9,8 @@
 #include "platform/agent/charfile/CharFileWriter.h"
 #include "platform/agent/charfile/FrameComposer.h"
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QGuiApplication>
 
 #include <cstdio>
 
@@ -37,9 +37,9 @@ bool SelfTest(const QString& path, const chargen::BuiltCharacter& built) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    const QStringList arguments = QGuiApplication::arguments();
+    // Drawing on images needs no display.
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 3) {
         std::fprintf(stderr, "usage: parlovox-chargen CHARACTER_FOLDER PICTURE_FOLDER\n");
         return 2;
