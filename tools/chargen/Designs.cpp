@@ -28,7 +28,7 @@ public:
     QString Description() const override {
         return QStringLiteral("A friendly violet octopus who waves with two of its arms");
     }
-    QSize Canvas() const override { return {164, 170}; }
+    QSize Canvas() const override { return {190, 170}; }
     Voice SpeechVoice() const override { return {175, 150, 1, QStringLiteral("Bubbly")}; }
     QColor BalloonBack() const override { return QColor(0xf5, 0xec, 0xff); }
     QColor BalloonBorder() const override { return Outline; }
@@ -74,13 +74,15 @@ private:
     void ArmTentacle(QPainter& p, QPointF shoulder, double angle, bool left, double extra) const {
         std::vector<std::pair<QPointF, double>> balls;
         const double side = left ? -1 : 1;
-        const double base = (angle + 25) * Pi / 180;
+        const double base = (30 + angle * 0.7) * Pi / 180;
+        // Raised arms reach out further and curl outwards, clear of the head.
+        const double raised = std::min(1.0, angle / 120);
         for (int k = 0; k <= 22; ++k) {
             const double t = k / 22.0;
             // Curls a little at the tip.
             const double a =
-                base + t * t * 0.9 * (angle > 60 ? 1 : -0.4) + std::sin(extra * Pi * 2) * 0.1 * t;
-            const double len = 44 * t;
+                base - t * t * (0.4 - 0.2 * raised) + std::sin(extra * Pi * 2) * 0.1 * t;
+            const double len = (44 + 6 * raised) * t;
             balls.emplace_back(shoulder + QPointF(side * std::sin(a) * len, std::cos(a) * len),
                                8.5 * (1 - 0.55 * t));
         }
@@ -244,8 +246,6 @@ public:
                 p.drawPoint(at);
             }
         }
-        DrawArm(p, QPointF(-40, -34), pose.ArmLeft, true);
-        DrawArm(p, QPointF(40, -30), pose.ArmRight, false);
         QPainterPath body;
         body.addEllipse(QPointF(0, -52), 49, 43);
         FillOutlined(p, body, Shade(-95, -9, Teal.lighter(122), Teal.darker(125)), Outline, 3);
@@ -258,6 +258,9 @@ public:
         p.setBrush(QColor(255, 255, 255, 80));
         p.drawEllipse(QPointF(-22, -80), 16, 8);
         p.restore();
+        // Arms in front of the pot, so that gestures read.
+        DrawArm(p, QPointF(-40, -34), pose.ArmLeft, true);
+        DrawArm(p, QPointF(40, -30), pose.ArmRight, false);
         QPainterPath lid;
         lid.addEllipse(QPointF(0, -94), 27, 8);
         FillOutlined(p, lid, Gold, GoldDark, 2.5);
@@ -270,7 +273,7 @@ public:
 private:
     void DrawArm(QPainter& p, QPointF shoulder, double angle, bool left) const {
         const QPointF hand =
-            DrawLimb(p, shoulder, 24, angle + 20, left, 6, Teal.darker(110), Outline);
+            DrawLimb(p, shoulder, 24, 20 + angle * 0.75, left, 6, Teal.darker(110), Outline);
         DrawBall(p, hand, 6, Gold, GoldDark, 2);
     }
 
@@ -414,14 +417,6 @@ public:
     double Footing() const override { return 8; }
 
     void DrawFigure(QPainter& p, const Pose& pose) const override {
-        // Hands first, behind the cloud.
-        for (const bool left : {true, false}) {
-            const double side = left ? -1 : 1;
-            const double angle = left ? pose.ArmLeft : pose.ArmRight;
-            const QPointF hand = DrawLimb(p, QPointF(side * 54, -40), 26, angle + 35, left, 7,
-                                          Cloud.darker(106), Outline);
-            DrawBall(p, hand, 9, Cloud, Outline, 2.5);
-        }
         static constexpr struct {
             double x, y, r;
         } Puffs[] = {{-50, -36, 26}, {-22, -64, 33}, {16, -70, 32}, {48, -46, 27},
@@ -437,6 +432,14 @@ public:
             p.drawEllipse(QPointF(puff.x, puff.y), puff.r + breathe, puff.r);
         p.setBrush(QColor(255, 255, 255, 200));
         p.drawEllipse(QPointF(-26, -80), 12, 7);
+        // Little arms in front of the cloud, so that gestures read.
+        for (const bool left : {true, false}) {
+            const double side = left ? -1 : 1;
+            const double angle = left ? pose.ArmLeft : pose.ArmRight;
+            const QPointF hand = DrawLimb(p, QPointF(side * 52, -38), 30, 40 + angle * 0.75, left,
+                                          7, Cloud, Outline);
+            DrawBall(p, hand, 10, QColor(0xff, 0xff, 0xff), Outline, 2.5);
+        }
         FaceStyle face{Cloud, Outline, QColor(0xff, 0xa6, 0xc4)};
         face.EyeSize = 0.14;
         DrawFace(p, QPointF(0, -54), 66, pose, face);
@@ -472,8 +475,8 @@ public:
         for (const bool left : {true, false}) {
             const double side = left ? -1 : 1;
             const QPointF hand =
-                DrawLimb(p, QPointF(side * 34, -64), 26, (left ? pose.ArmLeft : pose.ArmRight) + 15,
-                         left, 4, Stick, Outline);
+                DrawLimb(p, QPointF(side * 34, -64), 26,
+                         15 + (left ? pose.ArmLeft : pose.ArmRight) * 0.8, left, 4, Stick, Outline);
             DrawBall(p, hand, 5.5, Nut.lighter(110), Outline, 2);
         }
         QPainterPath nut;
