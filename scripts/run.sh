@@ -5,9 +5,8 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  # The main window, on a simulated messenger client that plays a short demo chat. The demo
-  # characters of the build folder are used unless PARLOVOX_AGENT_ROOT says otherwise.
-  export PARLOVOX_AGENT_ROOT="${PARLOVOX_AGENT_ROOT:-$PWD/build/bin/agent}"
+  # The main window, on a simulated messenger client that plays a short demo chat. Without
+  # character files of the user's own, the characters of the program folder are used.
   exec build/bin/parlovox "$@"
 fi
 # No display: run the whole program headless on the bundled demo conversation and show what

@@ -9,6 +9,7 @@ packages=(
   libespeak-ng-dev espeak-ng-data
   libsqlite3-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libgif-dev clang libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core
 )
 

@@ -23,6 +23,13 @@ bool LooksLikeEmail(const QString& text) {
     return pattern.match(text).hasMatch();
 }
 
+/// Whether an agent data root holds at least one character file.
+bool HasCharacterFiles(const QString& root) {
+    if (root.isEmpty()) return false;
+    const QDir chars(root + QStringLiteral("/msagent/chars"));
+    return !chars.entryList({QStringLiteral("*.acs")}, QDir::Files).isEmpty();
+}
+
 }  // namespace
 
 QString SiteAddress::Url(const QString& path) const {
@@ -75,7 +82,12 @@ ProgramSettings ProgramSettings::Load(const QString& programFolder,
         settings.StorePath = QDir::cleanPath(QDir::current().absoluteFilePath(store));
     const QString agentRoot = environment.value(QStringLiteral("PARLOVOX_AGENT_ROOT"));
     if (!agentRoot.isEmpty()) {
+        // Chosen on purpose: used as it is, also when its character folder is missing.
         settings.AgentDataRoot = QDir::cleanPath(QDir::current().absoluteFilePath(agentRoot));
+    } else if (!HasCharacterFiles(settings.AgentDataRoot) &&
+               QDir(programFolder + QStringLiteral("/agent/msagent/chars")).exists()) {
+        // A user without characters of their own gets the ones installed with the program.
+        settings.AgentDataRoot = QDir::cleanPath(programFolder + QStringLiteral("/agent"));
     }
     return settings;
 }

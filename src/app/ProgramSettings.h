@@ -30,6 +30,8 @@ struct ProgramSettings {
     /// The settings store file.
     QString StorePath;
     /// The agent data root (character files below "msagent/chars/"); empty when unknown.
+    /// PARLOVOX_AGENT_ROOT when set; else the user's data folder, unless it holds no character
+    /// file and the program folder has its own "agent" root with a character folder.
     QString AgentDataRoot;
 
     [[nodiscard]] static ProgramSettings Load(const QString& programFolder,

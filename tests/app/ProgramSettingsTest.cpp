@@ -1,6 +1,7 @@
 #include "app/ProgramSettings.h"
 #include "support/TempFolder.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -98,6 +99,30 @@ TEST_F(ProgramSettingsTest, TheFileSetsTheSiteAndTheEnvironmentWins) {
     EXPECT_EQ(settings.SupportEmail, u"me@localhost"_s);
     EXPECT_EQ(settings.StorePath, u"/tmp/x/store.db"_s);
     EXPECT_EQ(settings.AgentDataRoot, u"/tmp/agent"_s);
+}
+
+TEST_F(ProgramSettingsTest, AUserWithoutCharactersGetsTheProgramsOwn) {
+    const QString shipped = folder.Path(u"agent/msagent/chars"_s);
+    ASSERT_TRUE(QDir().mkpath(shipped));
+    const QString userRoot = folder.Path(u"data/parlovox"_s);
+    env.insert(u"XDG_DATA_HOME"_s, folder.Path(u"data"_s));
+    // No folder of the user's own, or one without character files: the program's.
+    EXPECT_EQ(Load().AgentDataRoot, folder.Path(u"agent"_s));
+    ASSERT_TRUE(QDir().mkpath(userRoot + u"/msagent/chars"_s));
+    EXPECT_EQ(Load().AgentDataRoot, folder.Path(u"agent"_s));
+    // A file of the user's own: the user's folder.
+    QFile own(userRoot + u"/msagent/chars/mine.acs"_s);
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.close();
+    EXPECT_EQ(Load().AgentDataRoot, userRoot);
+    // A root chosen on purpose stays, even without a character folder.
+    env.insert(u"PARLOVOX_AGENT_ROOT"_s, folder.Path(u"nowhere"_s));
+    EXPECT_EQ(Load().AgentDataRoot, folder.Path(u"nowhere"_s));
+}
+
+TEST_F(ProgramSettingsTest, WithoutShippedCharactersTheUsersFolderStays) {
+    env.insert(u"XDG_DATA_HOME"_s, folder.Path(u"data"_s));
+    EXPECT_EQ(Load().AgentDataRoot, folder.Path(u"data/parlovox"_s));
 }
 
 TEST_F(ProgramSettingsTest, BadValuesAreIgnored) {

@@ -2,9 +2,11 @@
 // A new adapter joins by adding a harness below and its type to AgentAdapters.
 
 #include "platform/PlatformError.h"
+#include "platform/agent/charfile/CharFileWriter.h"
 #include "platform/agent/null/NullAgent.h"
 #include "platform/agent/recording/RecordingAgent.h"
 #include "support/TempFolder.h"
+#include "support/TinyCharacter.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -60,10 +62,8 @@ struct Harness<RecordingAgent> {
 
 template <>
 struct Harness<NullAgent> {
-    explicit Harness(const QString& folder) {
-        QFile file(folder + u"/alpha.acs"_s);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        characterFile = file.fileName();
+    explicit Harness(const QString& folder) : characterFile(folder + u"/alpha.acs"_s) {
+        charfile::WriteCharacterFile(test::TinyCharacter(u"alpha"_s), characterFile);
     }
     std::optional<QStringList> Spoken() const { return std::nullopt; }  // it speaks nothing
     std::unique_ptr<NullAgent> agent = std::make_unique<NullAgent>();

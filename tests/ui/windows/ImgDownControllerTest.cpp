@@ -213,7 +213,7 @@ struct Exchange {
     /// The response, each piece an arrival of its own; the site then closes.
     QList<QByteArray> response;
     std::vector<double> percentages;
-    /// What CharPics/Merlin.gif holds afterwards; nothing: it does not exist.
+    /// What CharPics/Rufo.gif holds afterwards; nothing: it does not exist.
     std::optional<QByteArray> saved;
     QStringList boxes;
 };
@@ -295,12 +295,12 @@ const Exchange Exchanges[] = {
      {"HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\n\r\n", "not here!"},
      {},
      std::nullopt,
-     {NotFoundBox(u"Merlin"_s)}},
+     {NotFoundBox(u"Rufo"_s)}},
     {"StatusLineAloneLacksTheLineEndTheCheckNeeds",
      {"HTTP/1.1 200 OK\r\n\r\n", "GIF89a"},
      {},
      std::nullopt,
-     {NotFoundBox(u"Merlin"_s)}},
+     {NotFoundBox(u"Rufo"_s)}},
     {"ClosedAtOnce", {}, {}, std::nullopt, {UnknownBox}},
     {"HeaderNeverEnds",
      {"HTTP/1.1 200 OK\r\nContent-Length: 3\r\n", "GIF"},
@@ -313,14 +313,14 @@ class ExchangeTest : public ImgDownTest, public ::testing::WithParamInterface<Ex
 
 TEST_P(ExchangeTest, SavesTheBodyOrReportsWhyNot) {
     const Exchange& exchange = GetParam();
-    Start(u"Merlin"_s);
+    Start(u"Rufo"_s);
     AnswerAndClose(exchange.response);
 
     EXPECT_EQ(view.percentages, exchange.percentages);
     for (const QString& status : view.statuses) {
         EXPECT_EQ(status, u"Downloading..."_s);
     }
-    const std::optional<QByteArray> saved = Contents(Picture(u"Merlin"_s));
+    const std::optional<QByteArray> saved = Contents(Picture(u"Rufo"_s));
     EXPECT_EQ(saved.has_value(), exchange.saved.has_value());
     if (saved && exchange.saved) {
         EXPECT_EQ(Shown(*saved), Shown(*exchange.saved));
@@ -337,7 +337,7 @@ TEST_F(ImgDownTest, ShowsTheNameAndAsksInLowerCaseWithTheNamePercentEncoded) {
         QString name;
         QByteArray path;
     } cases[] = {
-        {u"Merlin"_s, "merlin"},
+        {u"Rufo"_s, "rufo"},
         {u"Ann Lee"_s, "ann%20lee"},
         {u"Zoë"_s, "zo%C3%AB"},
         {u"a?b#c%&+"_s, "a%3Fb%23c%25%26%2B"},
@@ -357,14 +357,14 @@ TEST_F(ImgDownTest, ShowsTheNameAndAsksInLowerCaseWithTheNamePercentEncoded) {
         EXPECT_EQ(Contents(Picture(c.name)), QByteArray("GIF"));
         EXPECT_THAT(ShownBoxes(), IsEmpty());
     }
-    EXPECT_FALSE(QFile::exists(Picture(u"merlin"_s)));
+    EXPECT_FALSE(QFile::exists(Picture(u"rufo"_s)));
 }
 
 TEST_F(ImgDownTest, AnOlderLongerPictureIsReplacedWhole) {
-    Write(Picture(u"Merlin"_s), QByteArray(5000, 'x'));
-    Start(u"Merlin"_s);
+    Write(Picture(u"Rufo"_s), QByteArray(5000, 'x'));
+    Start(u"Rufo"_s);
     AnswerAndClose({Ok200(2000), Picture2000});
-    EXPECT_EQ(Contents(Picture(u"Merlin"_s)), Picture2000);
+    EXPECT_EQ(Contents(Picture(u"Rufo"_s)), Picture2000);
 }
 
 TEST_F(ImgDownTest, RefusesNamesThatWouldLeaveThePictureFolder) {
@@ -408,26 +408,26 @@ TEST_F(ImgDownTest, RefusesNamesThatWouldLeaveThePictureFolder) {
 }
 
 TEST_F(ImgDownTest, RefusedConnectionShowsTheSocketErrorAndRemovesThePicture) {
-    Write(Picture(u"Merlin"_s), "old");
+    Write(Picture(u"Rufo"_s), "old");
     site.StopListening();
-    Start(u"Merlin"_s);
+    Start(u"Rufo"_s);
     ASSERT_TRUE(RunUntil([this] { return closes > 0; }));
     EXPECT_THAT(ShownBoxes(),
                 ElementsAre(Shown(u"Error Downloading Image! | Error downloading character image "
                                   u"from server!\r\nConnection refused"_s)));
-    EXPECT_FALSE(QFile::exists(Picture(u"Merlin"_s)));
+    EXPECT_FALSE(QFile::exists(Picture(u"Rufo"_s)));
     EXPECT_EQ(closes, 1);
 }
 
 TEST_F(ImgDownTest, CancelDuringTheBodyRemovesThePictureAndIgnoresTheRest) {
-    Write(Picture(u"Merlin"_s), "old");
-    Start(u"Merlin"_s);
+    Write(Picture(u"Rufo"_s), "old");
+    Start(u"Rufo"_s);
     Answer({Ok200(2000), Picture2000.left(500)});
     ASSERT_TRUE(RunUntil([this] { return !view.percentages.empty(); }));
 
     controller->CancelDoldButt_Click();
     EXPECT_EQ(closes, 1);
-    EXPECT_FALSE(QFile::exists(Picture(u"Merlin"_s)));
+    EXPECT_FALSE(QFile::exists(Picture(u"Rufo"_s)));
     ASSERT_TRUE(RunUntil([this] { return site.peerClosed; }));
 
     // The rest of the response, had it still come, and a second click change nothing.
@@ -435,12 +435,12 @@ TEST_F(ImgDownTest, CancelDuringTheBodyRemovesThePictureAndIgnoresTheRest) {
     EXPECT_EQ(closes, 1);
     EXPECT_THAT(ShownBoxes(), IsEmpty());
     EXPECT_THAT(view.percentages, ElementsAre(25));
-    EXPECT_FALSE(QFile::exists(Picture(u"Merlin"_s)));
+    EXPECT_FALSE(QFile::exists(Picture(u"Rufo"_s)));
 }
 
 TEST_F(ImgDownTest, MissingPictureFolderIsReportedAfterTheDownloadAndNothingIsWritten) {
     const QString missing = temp.Path(u"Gone"_s);
-    Start(u"Merlin"_s, missing);
+    Start(u"Rufo"_s, missing);
     AnswerAndClose({Ok200(4), "GIF8"});
     EXPECT_EQ(Boxes(), QStringList{DirectoryBox});
     EXPECT_EQ(closes, 1);
@@ -451,16 +451,16 @@ TEST_F(ImgDownTest, MissingPictureFolderIsReportedAfterTheDownloadAndNothingIsWr
     site.request.clear();
     site.peerClosed = false;
     closes = 0;
-    Start(u"Merlin"_s, QString());
+    Start(u"Rufo"_s, QString());
     AnswerAndClose({Ok200(4), "GIF8"});
     EXPECT_EQ(Boxes(), QStringList{DirectoryBox});
-    EXPECT_FALSE(QFile::exists(QDir::current().filePath(u"Merlin.gif"_s)));
+    EXPECT_FALSE(QFile::exists(QDir::current().filePath(u"Rufo.gif"_s)));
 }
 
 TEST_F(ImgDownTest, AFailedWriteIsReportedAndThePartialPictureRemoved) {
     // A folder where the picture belongs cannot be opened as a file.
-    ASSERT_TRUE(QDir().mkpath(Picture(u"Merlin"_s)));
-    Start(u"Merlin"_s);
+    ASSERT_TRUE(QDir().mkpath(Picture(u"Rufo"_s)));
+    Start(u"Rufo"_s);
     AnswerAndClose({Ok200(4), "GIF8"});
     ASSERT_EQ(shell.MessageBoxes.size(), 1);
     const auto& box = shell.MessageBoxes.first();
@@ -474,13 +474,13 @@ TEST_F(ImgDownTest, AFailedWriteIsReportedAndThePartialPictureRemoved) {
 }
 
 TEST_F(ImgDownTest, AnOversizedResponseEndsAsAFailedDownload) {
-    Write(Picture(u"Merlin"_s), "old");
-    Start(u"Merlin"_s);
+    Write(Picture(u"Rufo"_s), "old");
+    Start(u"Rufo"_s);
     Answer({Ok200(MaxResponseBytes), QByteArray(MaxResponseBytes, 'x')});
     ASSERT_TRUE(RunUntil([this] { return closes > 0; }));
     ASSERT_EQ(shell.MessageBoxes.size(), 1);
     EXPECT_EQ(shell.MessageBoxes.first().Title, u"Error Downloading Image!"_s);
-    EXPECT_FALSE(QFile::exists(Picture(u"Merlin"_s)));
+    EXPECT_FALSE(QFile::exists(Picture(u"Rufo"_s)));
     EXPECT_TRUE(RunUntil([this] { return site.peerClosed; })) << "the connection stays open";
 }
 
@@ -589,30 +589,30 @@ TEST_F(ImgDownTest, ThirtySecondsWithoutAnArrivalEndTheDownload) {
 }
 
 TEST_F(ImgDownTest, EventsWhileAMessageIsOpenChangeNothing) {
-    Write(Picture(u"Merlin"_s), "old");
+    Write(Picture(u"Rufo"_s), "old");
     // As a real message box would, the box lets the cancel button and socket events through.
     shell.OnMessageBox = [this](const platform::RecordingShell::MessageBox&) {
         controller->CancelDoldButt_Click();
         QCoreApplication::processEvents();
     };
-    Start(u"Merlin"_s);
+    Start(u"Rufo"_s);
     AnswerAndClose({"HTTP/1.1 404 Not Found\r\n\r\n", "gone"});
     EXPECT_EQ(shell.MessageBoxes.size(), 1);
     EXPECT_EQ(closes, 1);
     // The missing picture is no reason to remove the one there is.
-    EXPECT_EQ(Contents(Picture(u"Merlin"_s)), QByteArray("old"));
+    EXPECT_EQ(Contents(Picture(u"Rufo"_s)), QByteArray("old"));
 }
 
 TEST_F(ImgDownTest, UnloadingDropsTheDownloadSilently) {
-    Write(Picture(u"Merlin"_s), "old");
-    Start(u"Merlin"_s);
+    Write(Picture(u"Rufo"_s), "old");
+    Start(u"Rufo"_s);
     Answer({Ok200(2000), Picture2000.left(500)});
     ASSERT_TRUE(RunUntil([this] { return !view.percentages.empty(); }));
     controller.reset();
     ASSERT_TRUE(RunUntil([this] { return site.peerClosed; }));
     EXPECT_THAT(ShownBoxes(), IsEmpty());
     EXPECT_EQ(closes, 0);
-    EXPECT_EQ(Contents(Picture(u"Merlin"_s)), QByteArray("old"));
+    EXPECT_EQ(Contents(Picture(u"Rufo"_s)), QByteArray("old"));
 }
 
 TEST(ImgDownProgressStrip, TheBlockSweepsToAndFroWithinTheStrip) {

@@ -36,7 +36,7 @@ protected:
 
     ImgDownFrmTest() {
         state.CharPicsFolder = temp.Path(u"CharPics"_s);
-        state.DownloadCharacterName = u"<b>Merlin</b>"_s;
+        state.DownloadCharacterName = u"<b>Rufo</b>"_s;
         // Port 9 on 127.0.0.1: nothing listens there, and these tests never start the download.
         frm = std::make_unique<ImgDownFrm>(
             ImgDownFrm::Setup{{u"127.0.0.1"_s, 9}, u"help@example.com"_s, shell, clock, state});
@@ -72,16 +72,16 @@ TEST_F(ImgDownFrmTest, LaysOutItsControlsInAFramelessWindow) {
     EXPECT_EQ(msgLbl->palette().color(QPalette::WindowText), QColor(0, 0, 255));
 
     // The name is someone else's text: shown as it is, never as markup.
-    frm->SetMessage(u"Please wait while Parlovox downloads an image for <b>Merlin</b>"_s);
+    frm->SetMessage(u"Please wait while Parlovox downloads an image for <b>Rufo</b>"_s);
     EXPECT_EQ(msgLbl->textFormat(), Qt::PlainText);
     EXPECT_TRUE(msgLbl->wordWrap());
-    EXPECT_EQ(msgLbl->text(), u"Please wait while Parlovox downloads an image for <b>Merlin</b>"_s);
+    EXPECT_EQ(msgLbl->text(), u"Please wait while Parlovox downloads an image for <b>Rufo</b>"_s);
 }
 
 TEST_F(ImgDownFrmTest, EscCancelsButUnloadingKeepsThePicture) {
     ASSERT_TRUE(QDir().mkpath(state.CharPicsFolder));
-    state.DownloadCharacterName = u"Merlin"_s;
-    const QString picture = state.CharPicsFolder + u"/Merlin.gif"_s;
+    state.DownloadCharacterName = u"Rufo"_s;
+    const QString picture = state.CharPicsFolder + u"/Rufo.gif"_s;
     const auto makePicture = [&picture] {
         QFile file(picture);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -22,8 +22,12 @@ AgentOperation MakeOp(const QString& op, const QString& id, const QString& text 
 /// A loaded character; it lives on after Unload only as a handle whose calls fail.
 class StateAgent::Char final : public AgentCharacter {
 public:
-    Char(StateAgent& agent, QString id, QString name)
-        : m_agent(agent), m_id(std::move(id)), m_name(std::move(name)) {}
+    Char(StateAgent& agent, QString id, FileCharacter file)
+        : m_agent(agent),
+          m_id(std::move(id)),
+          m_name(std::move(file.Name)),
+          m_width(file.Width > 0 ? file.Width : agent.m_config.Width),
+          m_height(file.Height > 0 ? file.Height : agent.m_config.Height) {}
 
     void Unloaded() { m_loaded = false; }
 
@@ -64,11 +68,11 @@ public:
     }
     qint32 Width() const override {
         Check();
-        return m_agent.m_config.Width;
+        return m_width;
     }
     qint32 Height() const override {
         Check();
-        return m_agent.m_config.Height;
+        return m_height;
     }
     AgentRequest MoveTo(qint32 x, qint32 y) override {
         const AgentRequest request = Request(MakeOp(QStringLiteral("MoveTo"), m_id, {}, {}, x, y));
@@ -109,6 +113,8 @@ private:
     StateAgent& m_agent;
     QString m_id;
     QString m_name;
+    qint32 m_width;
+    qint32 m_height;
     bool m_loaded = true;
     bool m_visible = false;
     qint32 m_left = 0;
@@ -136,7 +142,7 @@ AgentRequest StateAgent::Load(const QString& characterId, const QString& filePat
     RequireInstalled();
     const QString key = characterId.toCaseFolded();
     if (m_chars.contains(key)) throw PlatformError("a character with this id is loaded");
-    m_chars.insert(key, std::make_shared<Char>(*this, characterId, NameOfFile(filePath)));
+    m_chars.insert(key, std::make_shared<Char>(*this, characterId, CharacterOfFile(filePath)));
     m_order.append(characterId);
     return request;
 }

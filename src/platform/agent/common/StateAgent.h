@@ -61,6 +61,18 @@ protected:
     /// cannot be loaded.
     [[nodiscard]] virtual QString NameOfFile(const QString& filePath) const = 0;
 
+    /// What a character file says of the character; a size of 0 means the configured size.
+    struct FileCharacter {
+        QString Name;
+        qint32 Width = 0;
+        qint32 Height = 0;
+    };
+    /// The character stored in a file: by default its name (NameOfFile) and the configured
+    /// size. Throws PlatformError when the file cannot be loaded.
+    [[nodiscard]] virtual FileCharacter CharacterOfFile(const QString& filePath) const {
+        return {NameOfFile(filePath), 0, 0};
+    }
+
     [[nodiscard]] const Config& Configuration() const { return m_config; }
 
 private:

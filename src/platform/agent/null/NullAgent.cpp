@@ -1,16 +1,29 @@
 #include "platform/agent/null/NullAgent.h"
 
 #include "platform/PlatformError.h"
-
-#include <QFileInfo>
+#include "platform/agent/charfile/CharFileError.h"
+#include "platform/agent/charfile/CharFileReader.h"
 
 namespace parlovox::platform {
 
+namespace {
+
+// Characters are loaded speaking US English: their name is the one stored for it.
+constexpr quint16 UsEnglish = 0x0409;
+
+}  // namespace
+
 QString NullAgent::NameOfFile(const QString& filePath) const {
-    const QFileInfo file(filePath);
-    if (!file.isFile() || !file.isReadable())
-        throw PlatformError("the character file cannot be loaded");
-    return file.completeBaseName();
+    return CharacterOfFile(filePath).Name;
+}
+
+StateAgent::FileCharacter NullAgent::CharacterOfFile(const QString& filePath) const {
+    try {
+        const charfile::CharacterData character = charfile::ReadCharacterFile(filePath);
+        return {character.NameFor(UsEnglish), character.Width, character.Height};
+    } catch (const charfile::CharFileError& error) {
+        throw PlatformError(error.what());
+    }
 }
 
 }  // namespace parlovox::platform

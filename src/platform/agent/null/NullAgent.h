@@ -5,14 +5,15 @@
 namespace parlovox::platform {
 
 /// The agent of a program that has no desktop to show characters on: every character file
-/// that can be read loads (named after its file until character files are read), keeps its
-/// state as the contract says, and shows, speaks and plays nothing. Nothing is recorded.
+/// that can be read loads with the name and size stored in it, keeps its state as the contract
+/// says, and shows, speaks and plays nothing. Nothing is recorded.
 class NullAgent final : public StateAgent {
 public:
     NullAgent() : StateAgent(Config{}) {}
 
 private:
     [[nodiscard]] QString NameOfFile(const QString& filePath) const override;
+    [[nodiscard]] FileCharacter CharacterOfFile(const QString& filePath) const override;
 };
 
 }  // namespace parlovox::platform

@@ -1,0 +1,91 @@
+#include "platform/agent/charfile/FrameComposer.h"
+
+#include "platform/agent/charfile/CharFileError.h"
+#include "platform/agent/charfile/ImageCodec.h"
+
+#include <algorithm>
+
+namespace parlovox::platform::charfile {
+namespace {
+
+/// Draws one stored image onto the canvas at (left, top), skipping transparent pixels.
+void DrawLayer(QImage& canvas, const Image& image, int left, int top, const QList<QRgb>& table,
+               quint8 transparent) {
+    if (image.Empty || image.Width == 0 || image.Height == 0) return;
+    const QByteArray rows = DecodePixels(image);
+    const qsizetype stride = image.Stride();
+    const int x0 = std::max(0, -left);
+    const int x1 = std::min(int(image.Width), canvas.width() - left);
+    const int y0 = std::max(0, -top);
+    const int y1 = std::min(int(image.Height), canvas.height() - top);
+    for (int y = y0; y < y1; ++y) {
+        // Rows are stored bottom-up.
+        const auto* src = reinterpret_cast<const quint8*>(rows.constData()) +
+                          qsizetype(image.Height - 1 - y) * stride;
+        auto* dst = reinterpret_cast<QRgb*>(canvas.scanLine(top + y));
+        for (int x = x0; x < x1; ++x) {
+            const quint8 index = src[x];
+            if (index != transparent) dst[left + x] = table[index];
+        }
+    }
+}
+
+}  // namespace
+
+QList<QRgb> ColourTable(const CharacterData& character) {
+    QList<QRgb> table(256, qRgb(0, 0, 0));
+    const qsizetype colours = std::min<qsizetype>(256, character.Palette.size());
+    for (qsizetype i = 0; i < colours; ++i)
+        table[i] = 0xFF000000u | character.Palette[i];
+    table[character.TransparentIndex] = 0;
+    return table;
+}
+
+QImage ComposeFrame(const CharacterData& character, qsizetype animation, qsizetype frame,
+                    int mouth) {
+    if (animation < 0 || animation >= character.Animations.size())
+        throw CharFileError("no such animation");
+    const Animation& a = character.Animations[animation];
+    if (frame < 0 || frame >= a.Frames.size()) throw CharFileError("no such frame");
+    if (character.Width > MaxImageSide || character.Height > MaxImageSide)
+        throw CharFileError("the character is too large");
+    const Frame& f = a.Frames[frame];
+
+    QImage canvas(character.Width, character.Height, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    const QList<QRgb> table = ColourTable(character);
+
+    const MouthOverlay* overlay = nullptr;
+    if (mouth != NoMouth) {
+        for (const MouthOverlay& candidate : f.Mouths) {
+            if (candidate.Mouth == mouth) {
+                overlay = &candidate;
+                break;
+            }
+        }
+    }
+    const auto draw = [&](quint32 index, int x, int y) {
+        if (index < quint32(character.Images.size()))
+            DrawLayer(canvas, character.Images[qsizetype(index)], x, y, table,
+                      character.TransparentIndex);
+    };
+    const qsizetype last = (overlay != nullptr && overlay->ReplaceTopImage) ? 1 : 0;
+    for (qsizetype i = f.Images.size() - 1; i >= last; --i)
+        draw(f.Images[i].Image, f.Images[i].X, f.Images[i].Y);
+    if (overlay != nullptr) draw(overlay->Image, overlay->X, overlay->Y);
+    return canvas;
+}
+
+QImage ImageAsArgb(const CharacterData& character, qsizetype index) {
+    if (index < 0 || index >= character.Images.size()) throw CharFileError("no such image");
+    const Image& image = character.Images[index];
+    if (image.Empty) return {};
+    if (image.Width > MaxImageSide || image.Height > MaxImageSide)
+        throw CharFileError("an image is too large");
+    QImage out(image.Width, image.Height, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    DrawLayer(out, image, 0, 0, ColourTable(character), character.TransparentIndex);
+    return out;
+}
+
+}  // namespace parlovox::platform::charfile
