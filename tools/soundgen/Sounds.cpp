@@ -523,8 +523,10 @@ Signal Msn() {
     const std::array<int, 3> notes{12, 16, 19};
     for (std::size_t i = 0; i < notes.size(); ++i) {
         const double f = Note(notes[i]);
-        Signal n = Tone(
-            0.45, [f](double t) { return f * (1 + 0.004 * std::sin(40 * t)); }, Wave::Triangle);
+        // A sine with a soft third harmonic: round like a triangle, without its aliasing.
+        Signal n = Tone(0.45, [f](double t) { return f * (1 + 0.004 * std::sin(40 * t)); });
+        Mix(n, Tone(0.45, [f](double t) { return 3 * f * (1 + 0.004 * std::sin(40 * t)); }), 0,
+            0.15);
         Strike(n, 0.006, 0.12);
         Mix(s, n, 0.08 * static_cast<double>(i), 0.6);
     }

@@ -114,25 +114,37 @@ int Samples(double seconds) {
 }
 
 Signal Tone(double seconds, const Curve& hertz, Wave wave) {
+    // Summed from harmonics below the Nyquist frequency, so that the bright waves do not fold
+    // back into the audible band as inharmonic whistles.
     Signal out(static_cast<std::size_t>(Samples(seconds)));
     double phase = 0;
     for (std::size_t i = 0; i < out.size(); ++i) {
-        const double p = phase - std::floor(phase);
-        switch (wave) {
-            case Wave::Sine:
-                out[i] = std::sin(kTwoPi * p);
-                break;
-            case Wave::Triangle:
-                out[i] = 4.0 * std::abs(p - 0.5) - 1.0;
-                break;
-            case Wave::Saw:
-                out[i] = 2.0 * p - 1.0;
-                break;
-            case Wave::Square:
-                out[i] = p < 0.5 ? 1.0 : -1.0;
-                break;
+        const double f = hertz(Position(i, out.size()));
+        const double p = kTwoPi * (phase - std::floor(phase));
+        const int top =
+            wave == Wave::Sine ? 1 : std::max(1, static_cast<int>(0.45 * kRate / std::max(f, 1.0)));
+        double sum = 0;
+        for (int k = 1; k <= top; ++k) {
+            const double h = static_cast<double>(k);
+            switch (wave) {
+                case Wave::Sine:
+                    sum += std::sin(p);
+                    break;
+                case Wave::Saw:
+                    sum += (k % 2 ? 2.0 : -2.0) / std::numbers::pi * std::sin(h * p) / h;
+                    break;
+                case Wave::Square:
+                    if (k % 2) sum += 4.0 / std::numbers::pi * std::sin(h * p) / h;
+                    break;
+                case Wave::Triangle:
+                    if (k % 2)
+                        sum += (k % 4 == 1 ? 8.0 : -8.0) / (std::numbers::pi * std::numbers::pi) *
+                               std::sin(h * p) / (h * h);
+                    break;
+            }
         }
-        phase += hertz(Position(i, out.size())) / kRate;
+        out[i] = sum;
+        phase += f / kRate;
     }
     return out;
 }
@@ -231,6 +243,7 @@ Signal Bell(double seconds, double hertz, double decay) {
     Signal out(static_cast<std::size_t>(Samples(seconds)), 0.0);
     for (std::size_t k = 0; k < partials.size(); ++k) {
         const auto [ratio, gain] = partials[k];
+        if (hertz * ratio > 0.45 * kRate) break;  // above what the rate can hold
         Signal partial = Tone(seconds, Line(hertz * ratio, hertz * ratio));
         Strike(partial, 0.002, decay / (1.0 + static_cast<double>(k)));
         Mix(out, partial, 0.0, gain);
