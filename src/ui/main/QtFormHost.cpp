@@ -7,7 +7,9 @@
 namespace parlovox::ui {
 
 QtFormHost::~QtFormHost() {
-    for (const QPointer<QWidget>& form : std::as_const(m_loaded))
+    // Deleting a window removes it from m_loaded, so the windows are taken out first.
+    const QList<QPointer<QWidget>> forms = m_loaded.values();
+    for (const QPointer<QWidget>& form : forms)
         delete form.data();
 }
 
@@ -34,7 +36,8 @@ void QtFormHost::ShowForm(const QString& name, bool modal) {
         if (form.isNull()) return;
         form->setAttribute(Qt::WA_DeleteOnClose);
         m_loaded.insert(name, form);
-        QObject::connect(form, &QObject::destroyed, form, [this, name] { m_loaded.remove(name); });
+        QObject::connect(form, &QObject::destroyed, &m_connections,
+                         [this, name] { m_loaded.remove(name); });
         if (const auto place = m_placeNext.take(name); !place.isNull()) {
             form->move(place);
         } else {

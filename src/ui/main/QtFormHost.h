@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QObject>
 #include <QPoint>
 #include <QPointer>
 #include <QSize>
@@ -45,6 +46,9 @@ private:
     QHash<QString, Factory> m_factories;
     QHash<QString, QPointer<QWidget>> m_loaded;
     QHash<QString, QPoint> m_placeNext;  // where a window not yet open goes
+    // The context of the connections to the windows' destruction: it goes first when the host
+    // goes, so a window that outlives the host (a child of the owner) never calls into it.
+    QObject m_connections;
 };
 
 }  // namespace parlovox::ui
