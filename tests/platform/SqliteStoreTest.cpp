@@ -149,6 +149,39 @@ TEST_F(SqliteStoreTest, RemovesOneValueOnly) {
     EXPECT_EQ(NamesOf(reopened.Values(QStringLiteral("k"))), QStringList{u"keep"_s});
 }
 
+// The agent's settings window writes from a process of its own; the program sees its values
+// after a refresh, and its own writes never count as another's.
+TEST_F(SqliteStoreTest, RefreshTakesInWhatAnotherConnectionWrote) {
+    SqliteStore program(file);
+    program.Write(QStringLiteral("Software\\Parlovox Agent\\Output"), QStringLiteral("Volume"),
+                  QStringLiteral("80"));
+    EXPECT_FALSE(program.Refresh());
+
+    {
+        SqliteStore other(file);
+        other.Write(QStringLiteral("Software\\Parlovox Agent\\Output"), QStringLiteral("volume"),
+                    QStringLiteral("30"));
+        other.Write(QStringLiteral("Software\\Parlovox Agent\\Output"), QStringLiteral("Device"),
+                    QStringLiteral("sink-2"));
+    }
+    EXPECT_EQ(TextOf(program.Read(QStringLiteral("Software\\Parlovox Agent\\Output"),
+                                  QStringLiteral("Volume"))),
+              QStringLiteral("80"));
+    EXPECT_TRUE(program.Refresh());
+    EXPECT_EQ(TextOf(program.Read(QStringLiteral("Software\\Parlovox Agent\\Output"),
+                                  QStringLiteral("Volume"))),
+              QStringLiteral("30"));
+    EXPECT_EQ(NamesOf(program.Values(QStringLiteral("Software\\Parlovox Agent\\Output"))),
+              (QStringList{u"Volume"_s, u"Device"_s}));
+    EXPECT_FALSE(program.Refresh());
+    // Writing after a refresh goes on from the values read.
+    program.Write(QStringLiteral("Software\\Parlovox Agent\\Output"), QStringLiteral("Volume"),
+                  QStringLiteral("55"));
+    EXPECT_EQ(TextOf(SqliteStore(file).Read(QStringLiteral("Software\\Parlovox Agent\\Output"),
+                                            QStringLiteral("VOLUME"))),
+              QStringLiteral("55"));
+}
+
 TEST_F(SqliteStoreTest, MissingKeysAndValuesReadAsNothing) {
     SqliteStore store(file);
     EXPECT_FALSE(store.Read(QStringLiteral("nowhere"), QStringLiteral("x")));

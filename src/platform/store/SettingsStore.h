@@ -36,6 +36,10 @@ public:
     virtual void Write(const QString& keyPath, const QString& name, const StoredValue& value) = 0;
     /// Removes one value; removing a missing one is not an error.
     virtual void Remove(const QString& keyPath, const QString& name) = 0;
+
+    /// Takes in what another process wrote since the store was read; true when anything
+    /// changed. A store that only this process writes has nothing to take in.
+    virtual bool Refresh() { return false; }
 };
 
 }  // namespace parlovox::platform

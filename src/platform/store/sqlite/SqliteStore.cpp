@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -245,7 +246,32 @@ SqliteStore::Owner SqliteStore::OpenDatabase(OpenMode mode) {
     return Owner::Us;
 }
 
+qint64 SqliteStore::DataVersion() const {
+    // Changes whenever another connection commits; this connection's own commits leave it.
+    Statement version = m_db->Prepare("PRAGMA data_version");
+    return version.Step() ? version.Number(0) : 0;
+}
+
+bool SqliteStore::Refresh() {
+    if (!m_db) return false;
+    QHash<NoCaseName, KeyRecord> previous;
+    try {
+        if (DataVersion() == m_dataVersion) return false;
+        previous = std::exchange(m_keys, {});
+        m_keys.insert(NoCaseName{}, KeyRecord{});
+        LoadAll();
+        return true;
+    } catch (const SqliteError& error) {
+        // The values read before stay; the next refresh tries again.
+        if (!previous.isEmpty()) m_keys = std::move(previous);
+        qWarning("Settings store %s could not be read again: %s", qUtf8Printable(m_filePath),
+                 error.what());
+        return false;
+    }
+}
+
 void SqliteStore::LoadAll() {
+    m_dataVersion = DataVersion();
     Statement keys = m_db->Prepare("SELECT fold, path FROM store_keys");
     QHash<QString, QString> pathOfFold;
     while (keys.Step()) {

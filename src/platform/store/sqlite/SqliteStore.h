@@ -31,6 +31,9 @@ public:
     [[nodiscard]] bool KeyExists(const QString& keyPath) const override;
     void Write(const QString& keyPath, const QString& name, const StoredValue& value) override;
     void Remove(const QString& keyPath, const QString& name) override;
+    /// Reads the file again when another connection has committed to it since it was read
+    /// (the agent's settings window writes its own key from a process of its own).
+    bool Refresh() override;
 
     /// Where the damaged file was moved at start, if it was.
     [[nodiscard]] const QString& DamagedFileMovedTo() const { return m_movedTo; }
@@ -66,6 +69,7 @@ private:
     /// Drops the connection and every loaded value.
     void Forget();
     void LoadAll();
+    [[nodiscard]] qint64 DataVersion() const;
     void MoveDamagedFileAside();
     KeyRecord& EnsureKeyCached(const QString& path);
 
@@ -73,6 +77,7 @@ private:
     QString m_movedTo;
     std::optional<Database> m_db;
     QHash<NoCaseName, KeyRecord> m_keys;  // by canonical path; the root "" is always there
+    qint64 m_dataVersion = 0;             // of the file when it was last read
 };
 
 size_t qHash(const SqliteStore::NoCaseName& name, size_t seed = 0) noexcept;

@@ -1,0 +1,33 @@
+// The agent's own settings window as a program of its own: it stays open after the program
+// that opened it has ended, and writes its values to the settings store, where a running
+// program takes them in.
+
+#include "app/ProgramSettings.h"
+#include "platform/agent/options/AgentOptionsDialog.h"
+#include "platform/store/sqlite/SqliteStore.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QProcessEnvironment>
+
+int main(int argc, char* argv[]) {
+    using namespace parlovox;
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Parlovox Character Options"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("The settings of Parlovox's characters."));
+    parser.addHelpOption();
+    const QCommandLineOption page(QStringLiteral("page"), QStringLiteral("The page to show."),
+                                  QStringLiteral("name"), QStringLiteral("Output"));
+    parser.addOption(page);
+    parser.process(application);
+
+    const app::ProgramSettings settings = app::ProgramSettings::Load(
+        QApplication::applicationDirPath(), QProcessEnvironment::systemEnvironment());
+    platform::sqlite::SqliteStore store(settings.StorePath);
+    platform::AgentOptionsDialog dialog(store, {});
+    dialog.ShowPage(parser.value(page));
+    dialog.show();
+    return QApplication::exec() == 0 && dialog.result() >= 0 ? 0 : 1;
+}
