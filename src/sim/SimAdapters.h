@@ -67,6 +67,7 @@ public:
     void Write(const QString& keyPath, const QString& name,
                const platform::StoredValue& value) override;
     void Remove(const QString& keyPath, const QString& name) override;
+    bool Refresh() override { return m_store.Refresh(); }
 
 private:
     platform::SettingsStore& m_store;

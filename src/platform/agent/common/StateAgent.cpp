@@ -27,7 +27,10 @@ public:
           m_id(std::move(id)),
           m_name(std::move(file.Name)),
           m_width(file.Width > 0 ? file.Width : agent.m_config.Width),
-          m_height(file.Height > 0 ? file.Height : agent.m_config.Height) {}
+          m_height(file.Height > 0 ? file.Height : agent.m_config.Height),
+          m_voice(file.Voice) {}
+
+    [[nodiscard]] const FileVoice& Voice() const { return m_voice; }
 
     void Unloaded() { m_loaded = false; }
 
@@ -107,6 +110,7 @@ private:
         // Noted even when it then fails: the program did ask for it.
         const AgentRequest request = m_agent.Request(operation);
         Check();
+        m_agent.Performed(operation);
         return request;
     }
 
@@ -115,6 +119,7 @@ private:
     QString m_name;
     qint32 m_width;
     qint32 m_height;
+    FileVoice m_voice;
     bool m_loaded = true;
     bool m_visible = false;
     qint32 m_left = 0;
@@ -144,6 +149,7 @@ AgentRequest StateAgent::Load(const QString& characterId, const QString& filePat
     if (m_chars.contains(key)) throw PlatformError("a character with this id is loaded");
     m_chars.insert(key, std::make_shared<Char>(*this, characterId, CharacterOfFile(filePath)));
     m_order.append(characterId);
+    Performed(MakeOp(QStringLiteral("Load"), characterId, filePath));
     return request;
 }
 
@@ -163,6 +169,13 @@ void StateAgent::Unload(const QString& characterId) {
     m_chars.erase(found);
     m_order.removeIf(
         [&](const QString& id) { return id.compare(characterId, Qt::CaseInsensitive) == 0; });
+    Performed(MakeOp(QStringLiteral("Unload"), characterId));
+}
+
+StateAgent::FileVoice StateAgent::VoiceOf(const QString& characterId) const {
+    const auto found = m_chars.constFind(characterId.toCaseFolded());
+    if (found == m_chars.cend()) throw PlatformError("no character is loaded under this id");
+    return (*found)->Voice();
 }
 
 bool StateAgent::AudioOutputEnabled() const {
@@ -172,9 +185,11 @@ bool StateAgent::AudioOutputEnabled() const {
 }
 
 void StateAgent::ShowPropertySheet(const QString& page) {
-    Request(MakeOp(QStringLiteral("PropertySheet"), QString(), page));
+    const AgentOperation operation = MakeOp(QStringLiteral("PropertySheet"), QString(), page);
+    Request(operation);
     RequireInstalled();
     m_propertySheetVisible = true;
+    Performed(operation);
 }
 
 }  // namespace parlovox::platform

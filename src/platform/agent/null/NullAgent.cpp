@@ -20,7 +20,12 @@ QString NullAgent::NameOfFile(const QString& filePath) const {
 StateAgent::FileCharacter NullAgent::CharacterOfFile(const QString& filePath) const {
     try {
         const charfile::CharacterData character = charfile::ReadCharacterFile(filePath);
-        return {character.NameFor(UsEnglish), character.Width, character.Height};
+        FileCharacter file{character.NameFor(UsEnglish), character.Width, character.Height, {}};
+        if (character.Voice) {
+            file.Voice = {character.Voice->Speed, character.Voice->Pitch, character.Voice->Gender,
+                          character.Voice->Age};
+        }
+        return file;
     } catch (const charfile::CharFileError& error) {
         throw PlatformError(error.what());
     }

@@ -33,6 +33,7 @@ AgentOptionsDialog::AgentOptionsDialog(SettingsStore& store, QList<OutputDeviceC
                                        QWidget* parent)
     : QDialog(parent), m_store(store), m_atOpening(LoadOutputOptions(store)) {
     setWindowTitle(tr("Character Options"));
+    setMinimumWidth(380);
     auto* layout = new QVBoxLayout(this);
     m_pages = new QTabWidget(this);
     m_pages->addTab(BuildOutputPage(devices), kOutputPage);
