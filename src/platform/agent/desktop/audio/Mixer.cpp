@@ -1,0 +1,186 @@
+#include "platform/agent/desktop/audio/Mixer.h"
+
+#include "platform/PlatformError.h"
+#include "platform/agent/desktop/audio/MixerCore.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace parlovox::audio {
+
+qint64 StreamState::ContentHeard(qint64 heard) const {
+    qint64 position = HeardBefore;
+    for (const Segment& segment : Segments) {
+        if (segment.OutStart > heard) break;
+        position = segment.ContentStart + std::min(heard - segment.OutStart, segment.Length);
+    }
+    return position;
+}
+
+void MixerCore::MixStream(StreamState& stream, qint64 frames) {
+    const std::size_t channels = std::size_t(Output.Channels);
+    Scratch.resize(std::size_t(frames) * channels);
+    qint64 written = 0;
+    while (written < frames && !stream.Drained) {
+        const std::span<const qint16> queued =
+            std::span<const qint16>(stream.Queue).subspan(stream.ReadAt);
+        const std::span<const qint16> whole =
+            queued.first(queued.size() - queued.size() % std::size_t(stream.Source.Channels));
+        const StreamConverter::Result result = stream.Converter.Convert(
+            whole, std::span<float>(Scratch).subspan(std::size_t(written) * channels),
+            stream.Finished);
+        stream.ReadAt += std::size_t(result.FramesUsed * stream.Source.Channels);
+        written += result.FramesWritten;
+        stream.Drained = result.Drained;
+        if (result.FramesUsed == 0 && result.FramesWritten == 0) break;  // underrun
+    }
+    // Give back the room of what was used once it is most of the queue.
+    if (stream.ReadAt > 4096 && stream.ReadAt * 2 > stream.Queue.size()) {
+        stream.Queue.erase(stream.Queue.begin(), stream.Queue.begin() + qsizetype(stream.ReadAt));
+        stream.ReadAt = 0;
+    }
+    if (written == 0) return;
+
+    const float volume = stream.Volume;
+    for (std::size_t i = 0; i < std::size_t(written) * channels; ++i)
+        Sum[i] += Scratch[i] * volume;
+    Segment* last = stream.Segments.empty() ? nullptr : &stream.Segments.back();
+    if (last != nullptr && last->OutStart + last->Length == Pulled &&
+        last->ContentStart + last->Length == stream.Mixed)
+        last->Length += written;
+    else
+        stream.Segments.push_back(Segment{Pulled, stream.Mixed, written});
+    stream.Mixed += written;
+}
+
+std::vector<std::function<void()>> MixerCore::Pull(std::span<qint16> out, qint64 bufferedAfter) {
+    const qint64 frames = qint64(out.size()) / Output.Channels;
+    const std::size_t samples = std::size_t(frames) * std::size_t(Output.Channels);
+    Sum.assign(samples, 0.0f);
+    for (const std::shared_ptr<StreamState>& stream : Streams)
+        if (!stream->Ended) MixStream(*stream, frames);
+
+    const float gain = Muted ? 0.0f : MasterVolume * 32768.0f;
+    for (std::size_t i = 0; i < samples; ++i)
+        out[i] = qint16(std::lrint(std::clamp(Sum[i] * gain, -32768.0f, 32767.0f)));
+    std::fill(out.begin() + qsizetype(samples), out.end(), qint16(0));
+    Pulled += frames;
+    SetBuffered(bufferedAfter);
+    return CollectEnded();
+}
+
+std::vector<std::function<void()>> MixerCore::CollectEnded() {
+    const qint64 heard = Heard();
+    std::vector<std::function<void()>> notifications;
+    for (const std::shared_ptr<StreamState>& stream : Streams) {
+        // Segments wholly heard are no longer needed for the clock.
+        while (!stream->Segments.empty() &&
+               stream->Segments.front().OutStart + stream->Segments.front().Length <= heard &&
+               stream->Segments.size() > 1) {
+            const Segment& done = stream->Segments.front();
+            stream->HeardBefore = done.ContentStart + done.Length;
+            stream->Segments.pop_front();
+        }
+        if (!stream->Ended && stream->Drained && stream->ContentHeard(heard) >= stream->Mixed)
+            stream->Ended = true;
+        if (stream->Ended && !stream->Reported) {
+            stream->Reported = true;
+            if (stream->OnEnded) notifications.push_back(std::move(stream->OnEnded));
+            stream->OnEnded = nullptr;
+        }
+    }
+    std::erase_if(Streams, [](const std::shared_ptr<StreamState>& s) { return s->Reported; });
+    return notifications;
+}
+
+namespace {
+
+void Notify(const std::vector<std::function<void()>>& notifications) {
+    for (const std::function<void()>& notify : notifications)
+        notify();
+}
+
+}  // namespace
+
+Mixer::Mixer(const PcmFormat& output) : core_(std::make_shared<MixerCore>(output)) {
+    if (output.SampleRate < 8000 || output.SampleRate > 192000 ||
+        (output.Channels != 1 && output.Channels != 2))
+        throw platform::PlatformError("The mixer needs a mono or stereo output format");
+}
+
+Mixer::~Mixer() = default;
+
+PcmFormat Mixer::OutputFormat() const {
+    return core_->Output;
+}
+
+std::shared_ptr<AudioStream> Mixer::Open(const PcmFormat& source, std::function<void()> onEnded) {
+    if (!IsSupportedSource(source))
+        throw platform::PlatformError(
+            "Unsupported sound format: " + std::to_string(source.SampleRate) + " Hz, " +
+            std::to_string(source.Channels) + " channels");
+    auto state = std::make_shared<StreamState>(source, core_->Output);
+    state->OnEnded = std::move(onEnded);
+    {
+        const std::scoped_lock lock(core_->Lock);
+        core_->Streams.push_back(state);
+    }
+    return std::make_shared<AudioStream>(core_, std::move(state));
+}
+
+void Mixer::SetMasterVolume(double volume) {
+    const std::scoped_lock lock(core_->Lock);
+    core_->MasterVolume = float(std::clamp(volume, 0.0, 1.0));
+}
+
+double Mixer::MasterVolume() const {
+    const std::scoped_lock lock(core_->Lock);
+    return core_->MasterVolume;
+}
+
+void Mixer::SetMuted(bool muted) {
+    const std::scoped_lock lock(core_->Lock);
+    core_->Muted = muted;
+}
+
+bool Mixer::Muted() const {
+    const std::scoped_lock lock(core_->Lock);
+    return core_->Muted;
+}
+
+int Mixer::StreamCount() const {
+    const std::scoped_lock lock(core_->Lock);
+    return int(core_->Streams.size());
+}
+
+void Mixer::Pull(std::span<qint16> out, qint64 bufferedAfter) {
+    std::vector<std::function<void()>> notifications;
+    {
+        const std::scoped_lock lock(core_->Lock);
+        notifications = core_->Pull(out, bufferedAfter);
+    }
+    Notify(notifications);
+}
+
+void Mixer::SetBufferedFrames(qint64 frames) {
+    std::vector<std::function<void()>> notifications;
+    {
+        const std::scoped_lock lock(core_->Lock);
+        core_->SetBuffered(frames);
+        notifications = core_->CollectEnded();
+    }
+    Notify(notifications);
+}
+
+qint64 Mixer::PulledFrames() const {
+    const std::scoped_lock lock(core_->Lock);
+    return core_->Pulled;
+}
+
+qint64 Mixer::HeardFrames() const {
+    const std::scoped_lock lock(core_->Lock);
+    return core_->Heard();
+}
+
+}  // namespace parlovox::audio

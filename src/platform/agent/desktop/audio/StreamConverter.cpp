@@ -1,0 +1,103 @@
+#include "platform/agent/desktop/audio/StreamConverter.h"
+
+#include "platform/PlatformError.h"
+
+#include <samplerate.h>
+
+#include <algorithm>
+#include <string>
+
+namespace parlovox::audio {
+
+namespace {
+
+constexpr float kScale = 1.0f / 32768.0f;
+
+/// Source frames to float frames of `work` channels (1 or 2), averaging stereo to mono.
+void ToFloat(std::span<const qint16> in, int sourceChannels, int work, std::vector<float>& out) {
+    const std::size_t frames = in.size() / std::size_t(sourceChannels);
+    out.resize(frames * std::size_t(work));
+    if (sourceChannels == work) {
+        for (std::size_t i = 0; i < out.size(); ++i)
+            out[i] = float(in[i]) * kScale;
+        return;
+    }
+    for (std::size_t f = 0; f < frames; ++f)
+        out[f] = (float(in[2 * f]) + float(in[2 * f + 1])) * (0.5f * kScale);
+}
+
+/// Work frames to output frames, doubling mono into stereo where the output has two channels.
+void Widen(std::span<const float> in, int work, int outputChannels, std::span<float> out) {
+    if (work == outputChannels) {
+        std::copy(in.begin(), in.end(), out.begin());
+        return;
+    }
+    for (std::size_t f = 0; f < in.size(); ++f) {
+        out[2 * f] = in[f];
+        out[2 * f + 1] = in[f];
+    }
+}
+
+}  // namespace
+
+StreamConverter::StreamConverter(const PcmFormat& source, const PcmFormat& output)
+    : source_(source), output_(output), workChannels_(std::min(source.Channels, output.Channels)) {
+    if (source_.SampleRate == output_.SampleRate) return;
+    int error = 0;
+    resampler_ = src_new(SRC_SINC_FASTEST, workChannels_, &error);
+    if (resampler_ == nullptr)
+        throw platform::PlatformError(std::string("The resampler could not start: ") +
+                                      src_strerror(error));
+    ratio_ = double(output_.SampleRate) / double(source_.SampleRate);
+}
+
+StreamConverter::~StreamConverter() {
+    if (resampler_ != nullptr) src_delete(resampler_);
+}
+
+StreamConverter::Result StreamConverter::Convert(std::span<const qint16> input,
+                                                 std::span<float> output, bool endOfInput) {
+    const qint64 inFrames = qint64(input.size()) / source_.Channels;
+    const qint64 room = qint64(output.size()) / output_.Channels;
+    Result result;
+    if (resampler_ == nullptr) {
+        const qint64 frames = std::min(inFrames, room);
+        ToFloat(input.first(std::size_t(frames * source_.Channels)), source_.Channels,
+                workChannels_, in_);
+        Widen(in_, workChannels_, output_.Channels,
+              output.first(std::size_t(frames * output_.Channels)));
+        result.FramesUsed = result.FramesWritten = frames;
+        result.Drained = endOfInput && frames == inFrames;
+        return result;
+    }
+
+    // Convert no more input than the room can take, plus the filter's reach.
+    const qint64 take = std::min(inFrames, qint64(double(room) / ratio_) + 64);
+    const bool last = endOfInput && take == inFrames;
+    ToFloat(input.first(std::size_t(take * source_.Channels)), source_.Channels, workChannels_,
+            in_);
+    out_.resize(std::size_t(room * workChannels_));
+    SRC_DATA data{};
+    data.data_in = in_.data();
+    data.input_frames = long(take);
+    data.data_out = out_.data();
+    data.output_frames = long(room);
+    data.end_of_input = last ? 1 : 0;
+    data.src_ratio = ratio_;
+    if (src_process(resampler_, &data) != 0) {
+        // Cannot happen with a valid ratio and buffers; end the stream rather than loop.
+        result.FramesUsed = inFrames;
+        result.Drained = true;
+        return result;
+    }
+    Widen(std::span<const float>(out_).first(std::size_t(data.output_frames_gen * workChannels_)),
+          workChannels_, output_.Channels,
+          output.first(std::size_t(data.output_frames_gen * output_.Channels)));
+    result.FramesUsed = data.input_frames_used;
+    result.FramesWritten = data.output_frames_gen;
+    result.Drained =
+        last && room > 0 && data.input_frames_used == take && data.output_frames_gen == 0;
+    return result;
+}
+
+}  // namespace parlovox::audio

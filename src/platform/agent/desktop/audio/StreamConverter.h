@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/agent/desktop/audio/PcmFormat.h"
+
+#include <QtGlobal>
+
+#include <span>
+#include <vector>
+
+struct SRC_STATE_tag;
+
+namespace parlovox::audio {
+
+/// Turns one stream's 16-bit frames into float frames of the output's rate and channel count
+/// (samples in -1..1). Channels are reduced before resampling and added after it, so that a
+/// mono stream is resampled once. Rates differ: libsamplerate; rates equal: a plain copy.
+class StreamConverter {
+public:
+    StreamConverter(const PcmFormat& source, const PcmFormat& output);
+    ~StreamConverter();
+    StreamConverter(const StreamConverter&) = delete;
+    StreamConverter& operator=(const StreamConverter&) = delete;
+
+    struct Result {
+        qint64 FramesUsed = 0;     ///< source frames taken from the input
+        qint64 FramesWritten = 0;  ///< output frames written
+        bool Drained = false;      ///< end of input was given and nothing is left inside
+    };
+
+    /// Converts from `input` (whole source frames) into `output` (room for whole output
+    /// frames). `endOfInput` says that `input` holds the last frames the stream will have.
+    Result Convert(std::span<const qint16> input, std::span<float> output, bool endOfInput);
+
+private:
+    PcmFormat source_;
+    PcmFormat output_;
+    int workChannels_;
+    SRC_STATE_tag* resampler_ = nullptr;  // owned; freed in the destructor
+    double ratio_ = 1.0;
+    std::vector<float> in_;
+    std::vector<float> out_;
+};
+
+}  // namespace parlovox::audio

@@ -1,0 +1,54 @@
+#include "platform/agent/desktop/audio/qt/ProgramOutput.h"
+
+#include "platform/PlatformError.h"
+#include "platform/agent/desktop/audio/NullAudioOutput.h"
+#include "platform/agent/desktop/audio/qt/QtAudioOutput.h"
+
+#include <QAudioDevice>
+#include <QCoreApplication>
+#include <QMediaDevices>
+#include <QtDebug>
+
+namespace parlovox::audio {
+
+namespace {
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("parlovox::audio", text);
+}
+
+}  // namespace
+
+QList<OutputDevice> ListOutputDevices() {
+    QList<OutputDevice> devices;
+    for (const QAudioDevice& device : QMediaDevices::audioOutputs())
+        devices.append(OutputDevice{device.id(), device.description(), device.isDefault()});
+    return devices;
+}
+
+ProgramOutput OpenProgramOutput(Mixer& mixer, const QByteArray& deviceId) {
+    ProgramOutput result;
+    QAudioDevice chosen;
+    if (!deviceId.isEmpty()) {
+        for (const QAudioDevice& device : QMediaDevices::audioOutputs())
+            if (device.id() == deviceId) chosen = device;
+    }
+    QString note;
+    if (chosen.isNull()) {
+        if (!deviceId.isEmpty())
+            note = Tr("The chosen sound device is not there; the default device plays.");
+        chosen = QMediaDevices::defaultAudioOutput();
+    }
+    try {
+        result.Output = std::make_unique<QtAudioOutput>(mixer, chosen);
+        result.Message = note;
+    } catch (const platform::PlatformError& error) {
+        result.Output = std::make_unique<NullAudioOutput>(mixer);
+        result.Message = Tr("No sound device could be opened (%1); Parlovox is silent.")
+                             .arg(QString::fromStdString(error.what()));
+    }
+    if (!result.Message.isEmpty()) qWarning().noquote() << result.Message;
+    return result;
+}
+
+}  // namespace parlovox::audio

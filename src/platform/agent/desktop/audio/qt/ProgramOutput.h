@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/agent/desktop/audio/AudioOutput.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace parlovox::audio {
+
+class Mixer;
+
+/// A sound device a settings page can offer.
+struct OutputDevice {
+    QByteArray Id;
+    QString Description;
+    bool IsDefault = false;
+};
+
+/// The sound devices there are now (none when there is no sound server).
+[[nodiscard]] QList<OutputDevice> ListOutputDevices();
+
+/// The output the program plays through, and what the user should be told about it.
+struct ProgramOutput {
+    std::unique_ptr<AudioOutput> Output;  ///< never null
+    /// Empty when the chosen (or default) device plays; otherwise one plain-text sentence,
+    /// already logged once with qWarning.
+    QString Message;
+};
+
+/// Opens the device `deviceId` (empty: the default device; a device that is not there: the
+/// default, with a message) through Qt Multimedia. When no device can be opened, a
+/// NullAudioOutput stands in and the message says why. Returns at once; never blocks on a
+/// missing sound server. Call it on a thread with an event loop (the Qt output needs one).
+[[nodiscard]] ProgramOutput OpenProgramOutput(Mixer& mixer, const QByteArray& deviceId = {});
+
+}  // namespace parlovox::audio

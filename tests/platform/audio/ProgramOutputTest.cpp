@@ -1,0 +1,96 @@
+// Choosing the program's output: with no sound server it falls back to the null output with
+// one message and without waiting; with one, a tone plays through Qt Multimedia to its end.
+
+#include "platform/agent/desktop/audio/Mixer.h"
+#include "platform/agent/desktop/audio/NullAudioOutput.h"
+#include "platform/agent/desktop/audio/qt/ProgramOutput.h"
+#include "platform/agent/desktop/audio/qt/QtAudioOutput.h"
+#include "platform/audio/ToneTools.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace parlovox::audio {
+namespace {
+
+/// Whether a PulseAudio server may answer: one is named, or the user's socket is there.
+bool SoundServerMayAnswer() {
+    if (!qEnvironmentVariableIsEmpty("PULSE_SERVER")) return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() &&
+           QFileInfo::exists(QDir(runtime).filePath(QStringLiteral("pulse/native")));
+}
+
+QStringList warnings;
+
+void KeepWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtWarningMsg && message.contains(QStringLiteral("sound"), Qt::CaseInsensitive))
+        warnings.append(message);
+}
+
+TEST(ProgramOutput, WithoutASoundServerFallsBackToSilenceWithOneMessage) {
+    if (SoundServerMayAnswer())
+        GTEST_SKIP() << "a sound server may be running; the fallback is checked where none is "
+                        "(XDG_RUNTIME_DIR empty, PULSE_SERVER unset)";
+    for (const QByteArray& device : {QByteArray(), QByteArray("no-such-device")}) {
+        SCOPED_TRACE(device.toStdString());
+        Mixer mixer;
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(KeepWarnings);
+        QElapsedTimer timer;
+        timer.start();
+        ProgramOutput opened = OpenProgramOutput(mixer, device);
+        const qint64 took = timer.elapsed();
+        qInstallMessageHandler(previous);
+
+        ASSERT_NE(opened.Output, nullptr);
+        EXPECT_NE(dynamic_cast<NullAudioOutput*>(opened.Output.get()), nullptr);
+        EXPECT_TRUE(opened.Output->Running());
+        EXPECT_TRUE(opened.Message.startsWith(QStringLiteral("No sound device could be opened")))
+            << opened.Message.toStdString();
+        EXPECT_TRUE(opened.Message.endsWith(QStringLiteral("Parlovox is silent.")));
+        EXPECT_EQ(warnings, QStringList{opened.Message});
+        EXPECT_LT(took, 5000) << "it must not wait for a server";
+    }
+}
+
+TEST(ProgramOutput, PlaysAToneThroughARunningSoundServer) {
+    if (!SoundServerMayAnswer())
+        GTEST_SKIP() << "no sound server (set PULSE_SERVER or run one for XDG_RUNTIME_DIR)";
+    Mixer mixer;
+    ProgramOutput opened = OpenProgramOutput(mixer);
+    auto* qt = dynamic_cast<QtAudioOutput*>(opened.Output.get());
+    if (qt == nullptr)
+        GTEST_SKIP() << "the sound server did not answer: " << opened.Message.toStdString();
+    EXPECT_TRUE(opened.Message.isEmpty());
+    EXPECT_TRUE(qt->Running());
+
+    QEventLoop loop;
+    bool ended = false;
+    const auto stream = mixer.Open(PcmFormat{22050, 1}, [&] {
+        ended = true;
+        loop.quit();
+    });
+    stream->Write(test::Tone(22050, 1, 440, 22050 / 5));
+    stream->Finish();
+    QTimer::singleShot(10'000, &loop, &QEventLoop::quit);  // the bound of the wait
+    loop.exec();
+    ASSERT_TRUE(ended) << "the tone did not play to its end";
+    EXPECT_NEAR(double(stream->PositionUs()), 200'000, 2'000);
+    EXPECT_TRUE(qt->Running()) << qt->StopReason().toStdString();
+}
+
+TEST(ProgramOutput, ListsDevicesWithIdsAndDescriptions) {
+    for (const OutputDevice& device : ListOutputDevices()) {
+        EXPECT_FALSE(device.Id.isEmpty());
+        EXPECT_FALSE(device.Description.isEmpty());
+    }
+}
+
+}  // namespace
+}  // namespace parlovox::audio
