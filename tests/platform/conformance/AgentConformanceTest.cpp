@@ -3,10 +3,15 @@
 
 #include "platform/PlatformError.h"
 #include "platform/agent/charfile/CharFileWriter.h"
+#include "platform/agent/desktop/audio/Mixer.h"
+#include "platform/agent/desktop/audio/RecordingAudioOutput.h"
 #include "platform/agent/null/NullAgent.h"
 #include "platform/agent/recording/RecordingAgent.h"
+#include "platform/agent/voice/SpeakingAgent.h"
+#include "platform/store/sqlite/SqliteStore.h"
 #include "support/TempFolder.h"
 #include "support/TinyCharacter.h"
+#include "support/ToneSpeaker.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -70,6 +75,29 @@ struct Harness<NullAgent> {
     QString characterFile;
 };
 
+template <>
+struct Harness<SpeakingAgent> {
+    explicit Harness(const QString& folder)
+        : characterFile(folder + u"/alpha.acs"_s), store(folder + u"/settings.db"_s) {
+        charfile::WriteCharacterFile(test::TinyCharacter(u"alpha"_s), characterFile);
+    }
+    /// Plays the mix until every queued line has been spoken.
+    std::optional<QStringList> Spoken() {
+        for (int i = 0; i < 1000 && agent->Busy(u"ann@x"_s); ++i) {
+            output.Advance(audio::PcmFormat{}.SampleRate / 100);
+            QCoreApplication::processEvents();
+        }
+        return speaker.Texts();
+    }
+    QString characterFile;
+    test::ToneSpeaker speaker;
+    audio::Mixer mixer;
+    audio::RecordingAudioOutput output{mixer};
+    sqlite::SqliteStore store;
+    std::unique_ptr<SpeakingAgent> agent =
+        std::make_unique<SpeakingAgent>(SpeakingAgent::Parts{speaker, mixer, store, {}, {}});
+};
+
 template <typename Adapter>
 class AgentContract : public ::testing::Test {
 protected:
@@ -88,7 +116,7 @@ protected:
     }
 };
 
-using AgentAdapters = ::testing::Types<RecordingAgent, NullAgent>;
+using AgentAdapters = ::testing::Types<RecordingAgent, NullAgent, SpeakingAgent>;
 TYPED_TEST_SUITE(AgentContract, AgentAdapters);
 
 TYPED_TEST(AgentContract, LoadsAFileUnderAnIdThatComparesWithoutCase) {

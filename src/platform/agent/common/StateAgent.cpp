@@ -30,7 +30,7 @@ public:
           m_height(file.Height > 0 ? file.Height : agent.m_config.Height),
           m_voice(file.Voice) {}
 
-    [[nodiscard]] const FileVoice& Voice() const { return m_voice; }
+    [[nodiscard]] const CharacterVoice& Voice() const { return m_voice; }
 
     void Unloaded() { m_loaded = false; }
 
@@ -119,7 +119,7 @@ private:
     QString m_name;
     qint32 m_width;
     qint32 m_height;
-    FileVoice m_voice;
+    CharacterVoice m_voice;
     bool m_loaded = true;
     bool m_visible = false;
     qint32 m_left = 0;
@@ -172,7 +172,7 @@ void StateAgent::Unload(const QString& characterId) {
     Performed(MakeOp(QStringLiteral("Unload"), characterId));
 }
 
-StateAgent::FileVoice StateAgent::VoiceOf(const QString& characterId) const {
+CharacterVoice StateAgent::VoiceOf(const QString& characterId) const {
     const auto found = m_chars.constFind(characterId.toCaseFolded());
     if (found == m_chars.cend()) throw PlatformError("no character is loaded under this id");
     return (*found)->Voice();

@@ -10,6 +10,14 @@
 
 namespace parlovox::platform {
 
+/// The speech settings stored in a character file; 0 means the speech engine's default.
+struct CharacterVoice {
+    quint32 Speed = 0;   ///< words per minute
+    quint16 Pitch = 0;   ///< Hz
+    quint16 Gender = 0;  ///< 0 neutral, 1 female, 2 male
+    quint16 Age = 0;
+};
+
 /// One operation the program asked of the agent.
 struct AgentOperation {
     QString Op;     ///< "Load", "Commands.Add", "LanguageID", "Balloon.Style", "MoveTo", "Play",
@@ -61,24 +69,17 @@ protected:
     /// cannot be loaded.
     [[nodiscard]] virtual QString NameOfFile(const QString& filePath) const = 0;
 
-    /// The speech settings stored in a character file; 0 means the speech engine's default.
-    struct FileVoice {
-        quint32 Speed = 0;   ///< words per minute
-        quint16 Pitch = 0;   ///< Hz
-        quint16 Gender = 0;  ///< 0 neutral, 1 female, 2 male
-        quint16 Age = 0;
-    };
     /// What a character file says of the character; a size of 0 means the configured size.
     struct FileCharacter {
         QString Name;
         qint32 Width = 0;
         qint32 Height = 0;
-        FileVoice Voice;
+        CharacterVoice Voice;
     };
     /// The character stored in a file: by default its name (NameOfFile) and the configured
     /// size. Throws PlatformError when the file cannot be loaded.
     [[nodiscard]] virtual FileCharacter CharacterOfFile(const QString& filePath) const {
-        return {NameOfFile(filePath), 0, 0};
+        return {NameOfFile(filePath), 0, 0, {}};
     }
 
     /// Every operation that succeeded passes here after it was carried out: a Load once the
@@ -86,7 +87,7 @@ protected:
     virtual void Performed(const AgentOperation& operation) { (void)operation; }
     /// The speech settings of a loaded character's file; throws PlatformError when no
     /// character is loaded under the id.
-    [[nodiscard]] FileVoice VoiceOf(const QString& characterId) const;
+    [[nodiscard]] CharacterVoice VoiceOf(const QString& characterId) const;
 
     [[nodiscard]] const Config& Configuration() const { return m_config; }
 

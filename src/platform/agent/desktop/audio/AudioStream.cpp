@@ -7,52 +7,52 @@
 namespace parlovox::audio {
 
 AudioStream::AudioStream(std::shared_ptr<MixerCore> core, std::shared_ptr<StreamState> state)
-    : core_(std::move(core)), state_(std::move(state)) {}
+    : m_core(std::move(core)), m_state(std::move(state)) {}
 
 AudioStream::~AudioStream() {
     Finish();
 }
 
 void AudioStream::Write(std::span<const qint16> samples) {
-    const std::scoped_lock lock(core_->Lock);
-    if (state_->Finished || state_->Ended) return;
-    state_->Queue.insert(state_->Queue.end(), samples.begin(), samples.end());
+    const std::scoped_lock lock(m_core->Lock);
+    if (m_state->Finished || m_state->Ended) return;
+    m_state->Queue.insert(m_state->Queue.end(), samples.begin(), samples.end());
 }
 
 void AudioStream::Finish() {
-    const std::scoped_lock lock(core_->Lock);
-    state_->Finished = true;
+    const std::scoped_lock lock(m_core->Lock);
+    m_state->Finished = true;
 }
 
 void AudioStream::Cancel() {
-    const std::scoped_lock lock(core_->Lock);
-    if (state_->Ended) return;
-    state_->FrozenAt = state_->ContentHeard(core_->Heard());
-    state_->Cancelled = state_->Finished = state_->Ended = true;
-    state_->Queue.clear();
-    state_->ReadAt = 0;
+    const std::scoped_lock lock(m_core->Lock);
+    if (m_state->Ended) return;
+    m_state->FrozenAt = m_state->ContentHeard(m_core->Heard());
+    m_state->Cancelled = m_state->Finished = m_state->Ended = true;
+    m_state->Queue.clear();
+    m_state->ReadAt = 0;
 }
 
 qint64 AudioStream::PositionUs() const {
-    const std::scoped_lock lock(core_->Lock);
+    const std::scoped_lock lock(m_core->Lock);
     const qint64 frames =
-        state_->FrozenAt >= 0 ? state_->FrozenAt : state_->ContentHeard(core_->Heard());
-    return core_->Output.FramesToUs(frames);
+        m_state->FrozenAt >= 0 ? m_state->FrozenAt : m_state->ContentHeard(m_core->Heard());
+    return m_core->Output.FramesToUs(frames);
 }
 
 bool AudioStream::Ended() const {
-    const std::scoped_lock lock(core_->Lock);
-    return state_->Ended;
+    const std::scoped_lock lock(m_core->Lock);
+    return m_state->Ended;
 }
 
 void AudioStream::SetVolume(double volume) {
-    const std::scoped_lock lock(core_->Lock);
-    state_->Volume = float(std::clamp(volume, 0.0, 1.0));
+    const std::scoped_lock lock(m_core->Lock);
+    m_state->Volume = float(std::clamp(volume, 0.0, 1.0));
 }
 
 double AudioStream::Volume() const {
-    const std::scoped_lock lock(core_->Lock);
-    return state_->Volume;
+    const std::scoped_lock lock(m_core->Lock);
+    return m_state->Volume;
 }
 
 }  // namespace parlovox::audio

@@ -36,8 +36,8 @@ public:
     [[nodiscard]] double Volume() const;
 
 private:
-    std::shared_ptr<MixerCore> core_;
-    std::shared_ptr<StreamState> state_;
+    std::shared_ptr<MixerCore> m_core;
+    std::shared_ptr<StreamState> m_state;
 };
 
 }  // namespace parlovox::audio

@@ -103,7 +103,7 @@ void Notify(const std::vector<std::function<void()>>& notifications) {
 
 }  // namespace
 
-Mixer::Mixer(const PcmFormat& output) : core_(std::make_shared<MixerCore>(output)) {
+Mixer::Mixer(const PcmFormat& output) : m_core(std::make_shared<MixerCore>(output)) {
     if (output.SampleRate < 8000 || output.SampleRate > 192000 ||
         (output.Channels != 1 && output.Channels != 2))
         throw platform::PlatformError("The mixer needs a mono or stereo output format");
@@ -112,7 +112,7 @@ Mixer::Mixer(const PcmFormat& output) : core_(std::make_shared<MixerCore>(output
 Mixer::~Mixer() = default;
 
 PcmFormat Mixer::OutputFormat() const {
-    return core_->Output;
+    return m_core->Output;
 }
 
 std::shared_ptr<AudioStream> Mixer::Open(const PcmFormat& source, std::function<void()> onEnded) {
@@ -120,45 +120,45 @@ std::shared_ptr<AudioStream> Mixer::Open(const PcmFormat& source, std::function<
         throw platform::PlatformError(
             "Unsupported sound format: " + std::to_string(source.SampleRate) + " Hz, " +
             std::to_string(source.Channels) + " channels");
-    auto state = std::make_shared<StreamState>(source, core_->Output);
+    auto state = std::make_shared<StreamState>(source, m_core->Output);
     state->OnEnded = std::move(onEnded);
     {
-        const std::scoped_lock lock(core_->Lock);
-        core_->Streams.push_back(state);
+        const std::scoped_lock lock(m_core->Lock);
+        m_core->Streams.push_back(state);
     }
-    return std::make_shared<AudioStream>(core_, std::move(state));
+    return std::make_shared<AudioStream>(m_core, std::move(state));
 }
 
 void Mixer::SetMasterVolume(double volume) {
-    const std::scoped_lock lock(core_->Lock);
-    core_->MasterVolume = float(std::clamp(volume, 0.0, 1.0));
+    const std::scoped_lock lock(m_core->Lock);
+    m_core->MasterVolume = float(std::clamp(volume, 0.0, 1.0));
 }
 
 double Mixer::MasterVolume() const {
-    const std::scoped_lock lock(core_->Lock);
-    return core_->MasterVolume;
+    const std::scoped_lock lock(m_core->Lock);
+    return m_core->MasterVolume;
 }
 
 void Mixer::SetMuted(bool muted) {
-    const std::scoped_lock lock(core_->Lock);
-    core_->Muted = muted;
+    const std::scoped_lock lock(m_core->Lock);
+    m_core->Muted = muted;
 }
 
 bool Mixer::Muted() const {
-    const std::scoped_lock lock(core_->Lock);
-    return core_->Muted;
+    const std::scoped_lock lock(m_core->Lock);
+    return m_core->Muted;
 }
 
 int Mixer::StreamCount() const {
-    const std::scoped_lock lock(core_->Lock);
-    return int(core_->Streams.size());
+    const std::scoped_lock lock(m_core->Lock);
+    return int(m_core->Streams.size());
 }
 
 void Mixer::Pull(std::span<qint16> out, qint64 bufferedAfter) {
     std::vector<std::function<void()>> notifications;
     {
-        const std::scoped_lock lock(core_->Lock);
-        notifications = core_->Pull(out, bufferedAfter);
+        const std::scoped_lock lock(m_core->Lock);
+        notifications = m_core->Pull(out, bufferedAfter);
     }
     Notify(notifications);
 }
@@ -166,21 +166,21 @@ void Mixer::Pull(std::span<qint16> out, qint64 bufferedAfter) {
 void Mixer::SetBufferedFrames(qint64 frames) {
     std::vector<std::function<void()>> notifications;
     {
-        const std::scoped_lock lock(core_->Lock);
-        core_->SetBuffered(frames);
-        notifications = core_->CollectEnded();
+        const std::scoped_lock lock(m_core->Lock);
+        m_core->SetBuffered(frames);
+        notifications = m_core->CollectEnded();
     }
     Notify(notifications);
 }
 
 qint64 Mixer::PulledFrames() const {
-    const std::scoped_lock lock(core_->Lock);
-    return core_->Pulled;
+    const std::scoped_lock lock(m_core->Lock);
+    return m_core->Pulled;
 }
 
 qint64 Mixer::HeardFrames() const {
-    const std::scoped_lock lock(core_->Lock);
-    return core_->Heard();
+    const std::scoped_lock lock(m_core->Lock);
+    return m_core->Heard();
 }
 
 }  // namespace parlovox::audio

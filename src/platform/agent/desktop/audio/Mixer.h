@@ -59,7 +59,7 @@ public:
     [[nodiscard]] qint64 HeardFrames() const;
 
 private:
-    std::shared_ptr<MixerCore> core_;
+    std::shared_ptr<MixerCore> m_core;
 };
 
 }  // namespace parlovox::audio

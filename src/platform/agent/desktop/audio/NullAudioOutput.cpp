@@ -18,19 +18,19 @@ constexpr qint64 kMostUsPerPull = 200'000;
 
 }  // namespace
 
-NullAudioOutput::NullAudioOutput(Mixer& mixer) : mixer_(mixer), worker_([this] { Run(); }) {}
+NullAudioOutput::NullAudioOutput(Mixer& mixer) : m_mixer(mixer), m_worker([this] { Run(); }) {}
 
 NullAudioOutput::~NullAudioOutput() {
     {
-        const std::scoped_lock lock(lock_);
-        stop_ = true;
+        const std::scoped_lock lock(m_lock);
+        m_stop = true;
     }
-    wake_.notify_all();
-    worker_.join();
+    m_wake.notify_all();
+    m_worker.join();
 }
 
 PcmFormat NullAudioOutput::Format() const {
-    return mixer_.OutputFormat();
+    return m_mixer.OutputFormat();
 }
 
 QString NullAudioOutput::Description() const {
@@ -38,12 +38,12 @@ QString NullAudioOutput::Description() const {
 }
 
 void NullAudioOutput::Run() {
-    const PcmFormat format = mixer_.OutputFormat();
+    const PcmFormat format = m_mixer.OutputFormat();
     std::vector<qint16> chunk;
     auto last = std::chrono::steady_clock::now();
     qint64 owedUs = 0;
-    std::unique_lock lock(lock_);
-    while (!wake_.wait_for(lock, kPeriod, [this] { return stop_; })) {
+    std::unique_lock lock(m_lock);
+    while (!m_wake.wait_for(lock, kPeriod, [this] { return m_stop; })) {
         const auto now = std::chrono::steady_clock::now();
         owedUs += std::chrono::duration_cast<std::chrono::microseconds>(now - last).count();
         last = now;
@@ -53,7 +53,7 @@ void NullAudioOutput::Run() {
         owedUs -= format.FramesToUs(frames);
         chunk.resize(std::size_t(frames * format.Channels));
         lock.unlock();  // an end notification may take its time
-        mixer_.Pull(chunk, 0);
+        m_mixer.Pull(chunk, 0);
         lock.lock();
     }
 }

@@ -28,11 +28,11 @@ public:
 private:
     void Run();
 
-    Mixer& mixer_;
-    std::mutex lock_;
-    std::condition_variable wake_;
-    bool stop_ = false;
-    std::thread worker_;  // last: started once everything above exists
+    Mixer& m_mixer;
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    bool m_stop = false;
+    std::thread m_worker;  // last: started once everything above exists
 };
 
 }  // namespace parlovox::audio

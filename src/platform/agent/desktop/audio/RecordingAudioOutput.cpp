@@ -9,12 +9,12 @@
 namespace parlovox::audio {
 
 RecordingAudioOutput::RecordingAudioOutput(Mixer& mixer, qint64 deviceFrames)
-    : mixer_(mixer), deviceFrames_(std::max<qint64>(0, deviceFrames)) {
-    PullFrames(deviceFrames_);
+    : m_mixer(mixer), m_deviceFrames(std::max<qint64>(0, deviceFrames)) {
+    PullFrames(m_deviceFrames);
 }
 
 PcmFormat RecordingAudioOutput::Format() const {
-    return mixer_.OutputFormat();
+    return m_mixer.OutputFormat();
 }
 
 QString RecordingAudioOutput::Description() const {
@@ -23,7 +23,7 @@ QString RecordingAudioOutput::Description() const {
 
 void RecordingAudioOutput::Advance(qint64 frames) {
     if (frames <= 0) return;
-    heard_ += frames;
+    m_heard += frames;
     PullFrames(frames);
 }
 
@@ -34,16 +34,16 @@ void RecordingAudioOutput::AdvanceUs(qint64 us) {
 void RecordingAudioOutput::PullFrames(qint64 frames) {
     if (frames <= 0) return;
     const std::size_t channels = std::size_t(Format().Channels);
-    const std::size_t at = samples_.size();
-    samples_.resize(at + std::size_t(frames) * channels);
-    mixer_.Pull(std::span<qint16>(samples_).subspan(at), deviceFrames_);
+    const std::size_t at = m_samples.size();
+    m_samples.resize(at + std::size_t(frames) * channels);
+    m_mixer.Pull(std::span<qint16>(m_samples).subspan(at), m_deviceFrames);
 }
 
 std::span<const qint16> RecordingAudioOutput::HeardBetween(qint64 fromUs, qint64 toUs) const {
     const PcmFormat format = Format();
-    const qint64 from = std::clamp<qint64>(format.UsToFrames(fromUs), 0, heard_);
-    const qint64 to = std::clamp<qint64>(format.UsToFrames(toUs), from, heard_);
-    return std::span<const qint16>(samples_).subspan(
+    const qint64 from = std::clamp<qint64>(format.UsToFrames(fromUs), 0, m_heard);
+    const qint64 to = std::clamp<qint64>(format.UsToFrames(toUs), from, m_heard);
+    return std::span<const qint16>(m_samples).subspan(
         std::size_t(from) * std::size_t(format.Channels),
         std::size_t(to - from) * std::size_t(format.Channels));
 }

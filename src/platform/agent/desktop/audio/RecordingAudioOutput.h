@@ -23,25 +23,25 @@ public:
     void AdvanceUs(qint64 us);
 
     /// Every sample pulled so far, interleaved, in the output format.
-    [[nodiscard]] const std::vector<qint16>& Samples() const { return samples_; }
+    [[nodiscard]] const std::vector<qint16>& Samples() const { return m_samples; }
     /// The frames heard so far, and the time frame `frame` is heard at.
-    [[nodiscard]] qint64 HeardFrames() const { return heard_; }
+    [[nodiscard]] qint64 HeardFrames() const { return m_heard; }
     [[nodiscard]] qint64 FrameTimeUs(qint64 frame) const { return Format().FramesToUs(frame); }
     /// The samples of the frames heard in [fromUs, toUs), interleaved.
     [[nodiscard]] std::span<const qint16> HeardBetween(qint64 fromUs, qint64 toUs) const;
 
     [[nodiscard]] PcmFormat Format() const override;
-    [[nodiscard]] qint64 BufferedFrames() const override { return deviceFrames_; }
+    [[nodiscard]] qint64 BufferedFrames() const override { return m_deviceFrames; }
     [[nodiscard]] bool Running() const override { return true; }
     [[nodiscard]] QString Description() const override;
 
 private:
     void PullFrames(qint64 frames);
 
-    Mixer& mixer_;
-    qint64 deviceFrames_;
-    qint64 heard_ = 0;
-    std::vector<qint16> samples_;
+    Mixer& m_mixer;
+    qint64 m_deviceFrames;
+    qint64 m_heard = 0;
+    std::vector<qint16> m_samples;
 };
 
 }  // namespace parlovox::audio

@@ -41,58 +41,60 @@ void Widen(std::span<const float> in, int work, int outputChannels, std::span<fl
 }  // namespace
 
 StreamConverter::StreamConverter(const PcmFormat& source, const PcmFormat& output)
-    : source_(source), output_(output), workChannels_(std::min(source.Channels, output.Channels)) {
-    if (source_.SampleRate == output_.SampleRate) return;
+    : m_source(source),
+      m_output(output),
+      m_workChannels(std::min(source.Channels, output.Channels)) {
+    if (m_source.SampleRate == m_output.SampleRate) return;
     int error = 0;
-    resampler_ = src_new(SRC_SINC_FASTEST, workChannels_, &error);
-    if (resampler_ == nullptr)
+    m_resampler = src_new(SRC_SINC_FASTEST, m_workChannels, &error);
+    if (m_resampler == nullptr)
         throw platform::PlatformError(std::string("The resampler could not start: ") +
                                       src_strerror(error));
-    ratio_ = double(output_.SampleRate) / double(source_.SampleRate);
+    m_ratio = double(m_output.SampleRate) / double(m_source.SampleRate);
 }
 
 StreamConverter::~StreamConverter() {
-    if (resampler_ != nullptr) src_delete(resampler_);
+    if (m_resampler != nullptr) src_delete(m_resampler);
 }
 
 StreamConverter::Result StreamConverter::Convert(std::span<const qint16> input,
                                                  std::span<float> output, bool endOfInput) {
-    const qint64 inFrames = qint64(input.size()) / source_.Channels;
-    const qint64 room = qint64(output.size()) / output_.Channels;
+    const qint64 inFrames = qint64(input.size()) / m_source.Channels;
+    const qint64 room = qint64(output.size()) / m_output.Channels;
     Result result;
-    if (resampler_ == nullptr) {
+    if (m_resampler == nullptr) {
         const qint64 frames = std::min(inFrames, room);
-        ToFloat(input.first(std::size_t(frames * source_.Channels)), source_.Channels,
-                workChannels_, in_);
-        Widen(in_, workChannels_, output_.Channels,
-              output.first(std::size_t(frames * output_.Channels)));
+        ToFloat(input.first(std::size_t(frames * m_source.Channels)), m_source.Channels,
+                m_workChannels, m_in);
+        Widen(m_in, m_workChannels, m_output.Channels,
+              output.first(std::size_t(frames * m_output.Channels)));
         result.FramesUsed = result.FramesWritten = frames;
         result.Drained = endOfInput && frames == inFrames;
         return result;
     }
 
     // Convert no more input than the room can take, plus the filter's reach.
-    const qint64 take = std::min(inFrames, qint64(double(room) / ratio_) + 64);
+    const qint64 take = std::min(inFrames, qint64(double(room) / m_ratio) + 64);
     const bool last = endOfInput && take == inFrames;
-    ToFloat(input.first(std::size_t(take * source_.Channels)), source_.Channels, workChannels_,
-            in_);
-    out_.resize(std::size_t(room * workChannels_));
+    ToFloat(input.first(std::size_t(take * m_source.Channels)), m_source.Channels, m_workChannels,
+            m_in);
+    m_out.resize(std::size_t(room * m_workChannels));
     SRC_DATA data{};
-    data.data_in = in_.data();
+    data.data_in = m_in.data();
     data.input_frames = long(take);
-    data.data_out = out_.data();
+    data.data_out = m_out.data();
     data.output_frames = long(room);
     data.end_of_input = last ? 1 : 0;
-    data.src_ratio = ratio_;
-    if (src_process(resampler_, &data) != 0) {
+    data.src_ratio = m_ratio;
+    if (src_process(m_resampler, &data) != 0) {
         // Cannot happen with a valid ratio and buffers; end the stream rather than loop.
         result.FramesUsed = inFrames;
         result.Drained = true;
         return result;
     }
-    Widen(std::span<const float>(out_).first(std::size_t(data.output_frames_gen * workChannels_)),
-          workChannels_, output_.Channels,
-          output.first(std::size_t(data.output_frames_gen * output_.Channels)));
+    Widen(std::span<const float>(m_out).first(std::size_t(data.output_frames_gen * m_workChannels)),
+          m_workChannels, m_output.Channels,
+          output.first(std::size_t(data.output_frames_gen * m_output.Channels)));
     result.FramesUsed = data.input_frames_used;
     result.FramesWritten = data.output_frames_gen;
     result.Drained =

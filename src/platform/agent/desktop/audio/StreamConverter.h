@@ -32,13 +32,13 @@ public:
     Result Convert(std::span<const qint16> input, std::span<float> output, bool endOfInput);
 
 private:
-    PcmFormat source_;
-    PcmFormat output_;
-    int workChannels_;
-    SRC_STATE_tag* resampler_ = nullptr;  // owned; freed in the destructor
-    double ratio_ = 1.0;
-    std::vector<float> in_;
-    std::vector<float> out_;
+    PcmFormat m_source;
+    PcmFormat m_output;
+    int m_workChannels;
+    SRC_STATE_tag* m_resampler = nullptr;  // owned; freed in the destructor
+    double m_ratio = 1.0;
+    std::vector<float> m_in;
+    std::vector<float> m_out;
 };
 
 }  // namespace parlovox::audio

@@ -18,36 +18,36 @@ namespace parlovox::audio {
 /// The sink's source: every read is the next stretch of the mix, so it never runs dry.
 class MixerDevice final : public QIODevice {
 public:
-    explicit MixerDevice(Mixer& mixer) : mixer_(mixer), format_(mixer.OutputFormat()) {}
+    explicit MixerDevice(Mixer& mixer) : m_mixer(mixer), m_format(mixer.OutputFormat()) {}
 
     [[nodiscard]] bool isSequential() const override { return true; }
     [[nodiscard]] qint64 bytesAvailable() const override {
-        return QIODevice::bytesAvailable() + format_.BytesPerFrame() * format_.SampleRate;
+        return QIODevice::bytesAvailable() + m_format.BytesPerFrame() * m_format.SampleRate;
     }
     /// Frames handed to the sink so far.
-    [[nodiscard]] qint64 Given() const { return given_; }
+    [[nodiscard]] qint64 Given() const { return m_given; }
     /// The device's last estimate of what it holds, which each read adds to.
-    void SetBuffered(qint64 frames) { buffered_ = frames; }
+    void SetBuffered(qint64 frames) { m_buffered = frames; }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override {
-        const qint64 frames = maxSize / format_.BytesPerFrame();
+        const qint64 frames = maxSize / m_format.BytesPerFrame();
         if (frames <= 0) return 0;
-        chunk_.resize(std::size_t(frames * format_.Channels));
-        buffered_ += frames;
-        mixer_.Pull(chunk_, buffered_);
-        std::memcpy(data, chunk_.data(), std::size_t(frames * format_.BytesPerFrame()));
-        given_ += frames;
-        return frames * format_.BytesPerFrame();
+        m_chunk.resize(std::size_t(frames * m_format.Channels));
+        m_buffered += frames;
+        m_mixer.Pull(m_chunk, m_buffered);
+        std::memcpy(data, m_chunk.data(), std::size_t(frames * m_format.BytesPerFrame()));
+        m_given += frames;
+        return frames * m_format.BytesPerFrame();
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
-    Mixer& mixer_;
-    const PcmFormat format_;
-    std::vector<qint16> chunk_;
-    qint64 given_ = 0;
-    qint64 buffered_ = 0;
+    Mixer& m_mixer;
+    const PcmFormat m_format;
+    std::vector<qint16> m_chunk;
+    qint64 m_given = 0;
+    qint64 m_buffered = 0;
 };
 
 namespace {
@@ -71,79 +71,79 @@ QString SinkErrorText(QAudio::Error error) {
 }  // namespace
 
 QtAudioOutput::QtAudioOutput(Mixer& mixer, const QAudioDevice& device)
-    : mixer_(mixer), device_(device), source_(std::make_unique<MixerDevice>(mixer)) {
-    if (device_.isNull()) throw platform::PlatformError("there is no sound device");
-    const PcmFormat format = mixer_.OutputFormat();
+    : m_mixer(mixer), m_device(device), m_source(std::make_unique<MixerDevice>(mixer)) {
+    if (m_device.isNull()) throw platform::PlatformError("there is no sound device");
+    const PcmFormat format = m_mixer.OutputFormat();
     QAudioFormat audioFormat;
     audioFormat.setSampleRate(format.SampleRate);
     audioFormat.setChannelCount(format.Channels);
     audioFormat.setSampleFormat(QAudioFormat::Int16);
-    if (!device_.isFormatSupported(audioFormat))
+    if (!m_device.isFormatSupported(audioFormat))
         throw platform::PlatformError("the sound device does not take 16-bit PCM at " +
                                       std::to_string(format.SampleRate) + " Hz");
 
-    sink_ = std::make_unique<QAudioSink>(device_, audioFormat);
-    source_->open(QIODevice::ReadOnly);
-    sink_->start(source_.get());
+    m_sink = std::make_unique<QAudioSink>(m_device, audioFormat);
+    m_source->open(QIODevice::ReadOnly);
+    m_sink->start(m_source.get());
     // With no sound server the sink fails inside start() and emits nothing.
-    if (sink_->error() != QAudio::NoError || sink_->state() == QAudio::StoppedState) {
-        const QString reason = SinkErrorText(sink_->error());
-        sink_.reset();
+    if (m_sink->error() != QAudio::NoError || m_sink->state() == QAudio::StoppedState) {
+        const QString reason = SinkErrorText(m_sink->error());
+        m_sink.reset();
         throw platform::PlatformError(
             (reason.isEmpty() ? QStringLiteral("the sound device did not start") : reason)
                 .toStdString());
     }
-    running_ = true;
-    QObject::connect(sink_.get(), &QAudioSink::stateChanged, &clock_,
+    m_running = true;
+    QObject::connect(m_sink.get(), &QAudioSink::stateChanged, &m_clock,
                      [this] { SinkStateChanged(); });
-    QObject::connect(&clock_, &QTimer::timeout, &clock_, [this] { RefreshClock(); });
-    clock_.start(10);
+    QObject::connect(&m_clock, &QTimer::timeout, &m_clock, [this] { RefreshClock(); });
+    m_clock.start(10);
 }
 
 QtAudioOutput::~QtAudioOutput() {
-    clock_.stop();
-    if (sink_) {
-        QObject::disconnect(sink_.get(), nullptr, &clock_, nullptr);
-        sink_->stop();
+    m_clock.stop();
+    if (m_sink) {
+        QObject::disconnect(m_sink.get(), nullptr, &m_clock, nullptr);
+        m_sink->stop();
     }
 }
 
 PcmFormat QtAudioOutput::Format() const {
-    return mixer_.OutputFormat();
+    return m_mixer.OutputFormat();
 }
 
 QString QtAudioOutput::Description() const {
-    return device_.description();
+    return m_device.description();
 }
 
 void QtAudioOutput::SetOnStopped(std::function<void(const QString&)> onStopped) {
-    onStopped_ = std::move(onStopped);
+    m_onStopped = std::move(onStopped);
 }
 
 void QtAudioOutput::RefreshClock() {
-    if (!running_) return;
-    const PcmFormat format = mixer_.OutputFormat();
-    const qint64 given = source_->Given();
+    if (!m_running) return;
+    const PcmFormat format = m_mixer.OutputFormat();
+    const qint64 given = m_source->Given();
     // Whichever says more is still to be heard: what the sink has not played yet, or what its
     // buffer holds.
-    const qint64 notPlayed = given - format.UsToFrames(sink_->processedUSecs());
-    const qint64 inBuffer = (sink_->bufferSize() - sink_->bytesFree()) / format.BytesPerFrame();
+    const qint64 notPlayed = given - format.UsToFrames(m_sink->processedUSecs());
+    const qint64 inBuffer = (m_sink->bufferSize() - m_sink->bytesFree()) / format.BytesPerFrame();
     const qint64 buffered = std::clamp<qint64>(std::max(notPlayed, inBuffer), 0, given);
-    buffered_ = buffered;
-    source_->SetBuffered(buffered);
-    mixer_.SetBufferedFrames(buffered);
+    m_buffered = buffered;
+    m_source->SetBuffered(buffered);
+    m_mixer.SetBufferedFrames(buffered);
 }
 
 void QtAudioOutput::SinkStateChanged() {
-    if (!running_ || !sink_) return;
-    const QAudio::State state = sink_->state();
+    if (!m_running || !m_sink) return;
+    const QAudio::State state = m_sink->state();
     if (state == QAudio::ActiveState || state == QAudio::IdleState) return;
-    if (state == QAudio::SuspendedState && sink_->error() == QAudio::NoError) return;
-    running_ = false;
-    clock_.stop();
-    stopReason_ = SinkErrorText(sink_->error());
-    if (stopReason_.isEmpty()) stopReason_ = QStringLiteral("the sound device stopped");
-    if (onStopped_) onStopped_(stopReason_);
+    if (state == QAudio::SuspendedState && m_sink->error() == QAudio::NoError) return;
+    m_running = false;
+    m_clock.stop();
+    m_stopReason = SinkErrorText(m_sink->error());
+    if (m_stopReason.isEmpty()) m_stopReason = QStringLiteral("the sound device stopped");
+    if (m_onStopped) m_onStopped(m_stopReason);
 }
 
 }  // namespace parlovox::audio

@@ -30,12 +30,12 @@ public:
     QtAudioOutput& operator=(const QtAudioOutput&) = delete;
 
     [[nodiscard]] PcmFormat Format() const override;
-    [[nodiscard]] qint64 BufferedFrames() const override { return buffered_; }
-    [[nodiscard]] bool Running() const override { return running_; }
+    [[nodiscard]] qint64 BufferedFrames() const override { return m_buffered; }
+    [[nodiscard]] bool Running() const override { return m_running; }
     [[nodiscard]] QString Description() const override;
 
     /// Why it stopped, once it has; empty while it runs.
-    [[nodiscard]] QString StopReason() const { return stopReason_; }
+    [[nodiscard]] QString StopReason() const { return m_stopReason; }
     /// Called once, on this output's thread, when the sink stops or fails while playing.
     void SetOnStopped(std::function<void(const QString& reason)> onStopped);
 
@@ -43,15 +43,15 @@ private:
     void RefreshClock();
     void SinkStateChanged();
 
-    Mixer& mixer_;
-    QAudioDevice device_;
-    std::unique_ptr<MixerDevice> source_;
-    std::unique_ptr<QAudioSink> sink_;
-    QTimer clock_;
-    std::atomic<qint64> buffered_ = 0;
-    std::atomic<bool> running_ = false;
-    QString stopReason_;
-    std::function<void(const QString&)> onStopped_;
+    Mixer& m_mixer;
+    QAudioDevice m_device;
+    std::unique_ptr<MixerDevice> m_source;
+    std::unique_ptr<QAudioSink> m_sink;
+    QTimer m_clock;
+    std::atomic<qint64> m_buffered = 0;
+    std::atomic<bool> m_running = false;
+    QString m_stopReason;
+    std::function<void(const QString&)> m_onStopped;
 };
 
 }  // namespace parlovox::audio

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/agent/common/StateAgent.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace parlovox::audio {
+class AudioStream;
+struct PcmFormat;
+}  // namespace parlovox::audio
+
+namespace parlovox::platform {
+
+/// What a character says, and how it sounds.
+struct SpokenLine {
+    QString Text;
+    qint16 Language = 1033;
+    CharacterVoice Voice;
+};
+
+/// Turns spoken lines into sound: the speech engine in the program, a tone maker in tests.
+class LineSpeaker {
+public:
+    virtual ~LineSpeaker() = default;
+
+    /// The format of the sound it makes.
+    [[nodiscard]] virtual audio::PcmFormat Format() const = 0;
+    /// The language ids it can speak.
+    [[nodiscard]] virtual QList<qint16> Languages() const = 0;
+    /// The speed of every line started from now on, in percent of each voice's own speed.
+    virtual void SetSpeedPercent(int percent) = 0;
+    /// Starts speaking a line into a stream (opened in Format()) and returns at once. The
+    /// stream is written as the sound is made and finished after its last block; a line that
+    /// cannot be spoken finishes it empty. Returns a number to cancel it by.
+    virtual qint64 Speak(const SpokenLine& line, std::shared_ptr<audio::AudioStream> stream) = 0;
+    /// Stops a line; its stream is cancelled. A line that has ended is left alone.
+    virtual void Cancel(qint64 line) = 0;
+};
+
+}  // namespace parlovox::platform

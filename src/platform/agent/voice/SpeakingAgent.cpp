@@ -1,0 +1,81 @@
+#include "platform/agent/voice/SpeakingAgent.h"
+
+#include "platform/PlatformError.h"
+#include "platform/agent/desktop/audio/Mixer.h"
+
+#include <QFileInfo>
+
+namespace parlovox::platform {
+namespace {
+
+StateAgent::Config ConfigFor(const LineSpeaker& speaker) {
+    StateAgent::Config config;
+    config.Languages = speaker.Languages();
+    return config;
+}
+
+}  // namespace
+
+SpeakingAgent::SpeakingAgent(Parts parts)
+    : NullAgent(ConfigFor(parts.Speaker)),
+      m_parts(std::move(parts)),
+      m_options(m_parts.Store, [this](const OutputOptions& options) {
+          Apply(options);
+          if (m_parts.OptionsChanged) m_parts.OptionsChanged(options);
+      }) {
+    Apply(m_options.Current());
+}
+
+SpeakingAgent::~SpeakingAgent() = default;
+
+bool SpeakingAgent::AudioOutputEnabled() const {
+    (void)NullAgent::AudioOutputEnabled();  // throws when the agent cannot be used
+    m_options.Poll();
+    return m_options.Current().SpokenAudio;
+}
+
+void SpeakingAgent::FollowOptions() {
+    m_options.Poll();
+}
+
+bool SpeakingAgent::Busy(const QString& characterId) const {
+    const auto found = m_voices.constFind(characterId.toCaseFolded());
+    return found != m_voices.cend() && (*found)->Busy();
+}
+
+void SpeakingAgent::Apply(const OutputOptions& options) {
+    m_parts.Mixer.SetMasterVolume(options.Volume / 100.0);
+    m_parts.Speaker.SetSpeedPercent(options.SpeechSpeed);
+}
+
+void SpeakingAgent::Performed(const AgentOperation& operation) {
+    const QString& op = operation.Op;
+    if (op == QLatin1String("Load")) {
+        m_voices.insert(operation.Id.toCaseFolded(),
+                        std::make_shared<VoiceQueue>(m_parts.Speaker, m_parts.Mixer));
+    } else if (op == QLatin1String("Unload")) {
+        // Its voice stops with it.
+        m_voices.remove(operation.Id.toCaseFolded());
+    } else if (op == QLatin1String("Speak")) {
+        Speak(operation.Id, operation.Text, operation.Extra);
+    } else if (op == QLatin1String("PropertySheet")) {
+        if (m_parts.ShowOptions) m_parts.ShowOptions(operation.Text);
+    }
+}
+
+void SpeakingAgent::Speak(const QString& characterId, const QString& text, const QString& sound) {
+    const auto found = m_voices.constFind(characterId.toCaseFolded());
+    if (found == m_voices.cend()) throw PlatformError("no character is loaded under this id");
+    VoiceQueue& voice = **found;
+    if (!sound.isEmpty()) {
+        // The sound instead of speech. Only a regular file is read: opening a named pipe would
+        // wait for a writer.
+        if (!QFileInfo(sound).isFile()) throw PlatformError("the sound file does not exist");
+        voice.AddSound(audio::DecodeWavFile(sound));
+        return;
+    }
+    SpokenLine line{text, Character(characterId)->LanguageID(), VoiceOf(characterId)};
+    voice.AddLine(std::move(line), !m_options.Current().SpokenAudio);
+}
+
+}  // namespace parlovox::platform

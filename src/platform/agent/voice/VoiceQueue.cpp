@@ -1,0 +1,116 @@
+#include "platform/agent/voice/VoiceQueue.h"
+
+#include "platform/PlatformError.h"
+#include "platform/agent/desktop/audio/AudioStream.h"
+#include "platform/agent/desktop/audio/Mixer.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+namespace parlovox::platform {
+namespace {
+
+struct QueuedLine {
+    SpokenLine Line;
+    bool Silent = false;
+};
+using Item = std::variant<QueuedLine, audio::DecodedSound>;
+
+}  // namespace
+
+struct VoiceQueue::State : std::enable_shared_from_this<State> {
+    State(LineSpeaker& speaker, audio::Mixer& mixer) : Speaker(speaker), Mix(mixer) {}
+
+    LineSpeaker& Speaker;
+    audio::Mixer& Mix;
+    std::deque<Item> Items;
+    std::shared_ptr<audio::AudioStream> Current;
+    qint64 CurrentLine = 0;
+    // Counts the items started, so that the end of one that was cleared away is not taken for
+    // the end of the next.
+    quint64 Started = 0;
+
+    /// Called on the output's thread when a stream has been heard to its end: the queue goes
+    /// on in the user-interface thread, if it still exists then.
+    std::function<void()> EndNotice(quint64 item) {
+        return [weak = weak_from_this(), item] {
+            QCoreApplication* const application = QCoreApplication::instance();
+            if (!application) return;
+            QMetaObject::invokeMethod(
+                application,
+                [weak, item] {
+                    if (const std::shared_ptr<State> state = weak.lock()) state->Ended(item);
+                },
+                Qt::QueuedConnection);
+        };
+    }
+
+    void StartNext() {
+        while (!Current && !Items.empty()) {
+            Item item = std::move(Items.front());
+            Items.pop_front();
+            const quint64 number = ++Started;
+            try {
+                if (auto* queued = std::get_if<QueuedLine>(&item)) {
+                    // A line nobody hears takes its turn and is over at once.
+                    if (queued->Silent) continue;
+                    Current = Mix.Open(Speaker.Format(), EndNotice(number));
+                    CurrentLine = Speaker.Speak(queued->Line, Current);
+                } else {
+                    const auto& sound = std::get<audio::DecodedSound>(item);
+                    Current = Mix.Open({sound.SampleRate, sound.Channels}, EndNotice(number));
+                    Current->Write(sound.Samples);
+                    Current->Finish();
+                }
+            } catch (const PlatformError&) {
+                // The one item fails; the queue goes on.
+                if (Current) Current->Cancel();
+                Current.reset();
+                CurrentLine = 0;
+            }
+        }
+    }
+
+    void Ended(quint64 item) {
+        if (item != Started) return;
+        Current.reset();
+        CurrentLine = 0;
+        StartNext();
+    }
+
+    void Clear() {
+        Items.clear();
+        if (CurrentLine != 0) Speaker.Cancel(CurrentLine);
+        if (Current) Current->Cancel();
+        Current.reset();
+        CurrentLine = 0;
+        ++Started;
+    }
+};
+
+VoiceQueue::VoiceQueue(LineSpeaker& speaker, audio::Mixer& mixer)
+    : m_state(std::make_shared<State>(speaker, mixer)) {}
+
+VoiceQueue::~VoiceQueue() {
+    m_state->Clear();
+}
+
+void VoiceQueue::AddLine(SpokenLine line, bool silent) {
+    m_state->Items.emplace_back(QueuedLine{std::move(line), silent});
+    m_state->StartNext();
+}
+
+void VoiceQueue::AddSound(audio::DecodedSound sound) {
+    m_state->Items.emplace_back(std::move(sound));
+    m_state->StartNext();
+}
+
+void VoiceQueue::Clear() {
+    m_state->Clear();
+}
+
+bool VoiceQueue::Busy() const {
+    return m_state->Current != nullptr || !m_state->Items.empty();
+}
+
+}  // namespace parlovox::platform
