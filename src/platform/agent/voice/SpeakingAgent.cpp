@@ -3,7 +3,6 @@
 #include "platform/PlatformError.h"
 #include "platform/agent/desktop/audio/Mixer.h"
 
-#include <QFileInfo>
 
 namespace parlovox::platform {
 namespace {
@@ -68,9 +67,7 @@ void SpeakingAgent::Speak(const QString& characterId, const QString& text, const
     if (found == m_voices.cend()) throw PlatformError("no character is loaded under this id");
     VoiceQueue& voice = **found;
     if (!sound.isEmpty()) {
-        // The sound instead of speech. Only a regular file is read: opening a named pipe would
-        // wait for a writer.
-        if (!QFileInfo(sound).isFile()) throw PlatformError("the sound file does not exist");
+        // The sound instead of speech; a sound that cannot be read fails this request alone.
         voice.AddSound(audio::DecodeWavFile(sound));
         return;
     }

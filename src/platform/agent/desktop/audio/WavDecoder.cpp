@@ -124,6 +124,9 @@ DecodedSound DecodeWav(const QByteArray& bytes) {
 
 DecodedSound DecodeWavFile(const QString& path) {
     const std::string name = QFileInfo(path).fileName().toStdString();
+    // Only a regular file is read: opening a named pipe would wait for a writer, and a device
+    // would never end.
+    if (!QFileInfo(path).isFile()) throw PlatformError("the sound " + name + " is not a file");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw PlatformError("cannot read the sound " + name + ": " +
