@@ -54,6 +54,17 @@ QString Cut(const QString& text, const WordEvent& word) {
     return text.mid(word.Offset, word.Length);
 }
 
+/// The words as the events cut them, for failure messages.
+std::string Describe(const QString& text, const std::vector<WordEvent>& words) {
+    QStringList parts;
+    for (const WordEvent& word : words)
+        parts.append(u"%1+%2@%3:%4"_s.arg(word.Offset)
+                         .arg(word.Length)
+                         .arg(word.Sample)
+                         .arg(Cut(text, word)));
+    return parts.join(u" | "_s).toStdString();
+}
+
 QString LongText() {
     QString text;
     for (int i = 0; i < 200; ++i)
@@ -66,7 +77,7 @@ TEST_F(SpeechEngineTest, WordEventsFallInTheAudioOfTheirWords) {
     const QString text = u"One, nine, seven, eleven."_s;
     const SpeechRecording r = SpeakAndWait(text);
     ASSERT_EQ(r.End, EndReason::Done);
-    ASSERT_EQ(r.Words.size(), 4u);
+    ASSERT_EQ(r.Words.size(), 4u) << Describe(text, r.Words);
     const QStringList expected{u"One"_s, u"nine"_s, u"seven"_s, u"eleven"_s};
     const auto segments = test::SpeechSegments(r.Pcm, kRate, kRate / 20);
     ASSERT_EQ(segments.size(), 4u) << "four words with pauses between them";
@@ -101,7 +112,7 @@ TEST_P(WordOffsetsTest, OffsetsCutTheWordsOutOfTheOriginalText) {
     QStringList cuts;
     qsizetype lastOffset = 0;
     for (const WordEvent& word : r.Words) {
-        EXPECT_GE(word.Offset, lastOffset) << "words come in text order";
+        EXPECT_GE(word.Offset, lastOffset) << Describe(row.Text, r.Words);
         EXPECT_LE(word.Offset + word.Length, row.Text.size());
         EXPECT_LE(word.Sample, static_cast<qint64>(r.Pcm.size()));
         lastOffset = word.Offset;
@@ -147,7 +158,7 @@ TEST_F(SpeechEngineTest, EveryLanguageOfTheProgramIsAvailableAndSpeaks) {
         EXPECT_TRUE(m_engine.AvailableIds().contains(language.Id));
         Voice voice;
         voice.LanguageId = language.Id;
-        const SpeechRecording r = SpeakAndWait(u"1 2 3"_s, voice);
+        const SpeechRecording r = SpeakAndWait(u"abc"_s, voice);
         EXPECT_EQ(r.End, EndReason::Done);
         EXPECT_GT(r.Pcm.size(), static_cast<size_t>(kRate / 10));
     }
@@ -183,7 +194,7 @@ TEST_P(HostileTextTest, IsSpokenAsPlainTextAndChangesNothing) {
     const SpeechRecording r = SpeakAndWait(text);
     ASSERT_EQ(r.End, EndReason::Done);
     ASSERT_FALSE(r.Words.empty());
-    EXPECT_EQ(Cut(text, r.Words.back()), u"tail"_s);
+    EXPECT_EQ(Cut(text, r.Words.back()), u"tail"_s) << Describe(text, r.Words);
     EXPECT_EQ(r.Words.back().Offset, text.size() - 4);
     for (const WordEvent& word : r.Words)
         EXPECT_LE(word.Offset + word.Length, text.size());

@@ -73,7 +73,13 @@ const VoiceTable& LoadSynthesiser() {
                                           " Hz, not 22050 Hz");
         espeak_SetSynthCallback(&SynthCallback);
         const std::vector<InstalledVoice> installed = ListVoices();
-        return VoiceTable(installed, [](const char* tag) { return SelectLanguage(tag, 0, 0); });
+        VoiceTable table(installed, [](const char* tag) { return SelectLanguage(tag, 0, 0); });
+        // Each selection above queued an event that the next synthesis reports; so many of them
+        // push the first words' events out of the first block. Speaking a space drains them.
+        const char space[] = " ";
+        espeak_ng_Synthesize(space, sizeof space, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
+                             nullptr);
+        return table;
     }();
     return voices;
 }
@@ -142,7 +148,10 @@ private:
 
     void DeliverEvent(const espeak_EVENT& event) {
         if (event.type == espeakEVENT_WORD) {
+            // The synthesiser also reports empty words (at the end of a text, for instance);
+            // they name nothing in the text.
             const TextRange range = m_positions.Range(event.text_position, event.length);
+            if (event.text_position < 1 || range.Length == 0) return;
             Call(m_callbacks.Word, m_id,
                  WordEvent{range.Offset, range.Length, SampleOf(event, m_lastWord)});
         } else if (event.type == espeakEVENT_PHONEME) {

@@ -35,7 +35,8 @@ struct Voice {
 enum class MouthShape { Closed, Narrow, Medium, Wide, WideOpen };
 
 /// A word starts: the word is Text.mid(Offset, Length) of the request's text (UTF-16 code
-/// units), and it sounds from sample Sample on (counted from the start of the request's audio).
+/// units, Length at least 1), and it sounds from sample Sample on (counted from the start of the
+/// request's audio).
 struct WordEvent {
     qsizetype Offset = 0;
     qsizetype Length = 0;
