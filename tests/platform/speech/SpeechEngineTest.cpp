@@ -179,6 +179,8 @@ TEST_F(SpeechEngineTest, UnknownLanguageIsNotAvailableAndFailsWithoutAudio) {
 struct HostileCase {
     const char* Name;
     QString Text;
+    /// Words of the text that are spoken, markup included, each cut out by a word event.
+    QStringList Spoken = {};
 };
 
 class HostileTextTest : public SpeechEngineTest,
@@ -196,8 +198,13 @@ TEST_P(HostileTextTest, IsSpokenAsPlainTextAndChangesNothing) {
     ASSERT_FALSE(r.Words.empty());
     EXPECT_EQ(Cut(text, r.Words.back()), u"tail"_s) << Describe(text, r.Words);
     EXPECT_EQ(r.Words.back().Offset, text.size() - 4);
-    for (const WordEvent& word : r.Words)
+    QStringList cuts;
+    for (const WordEvent& word : r.Words) {
         EXPECT_LE(word.Offset + word.Length, text.size());
+        cuts.append(Cut(text, word));
+    }
+    for (const QString& word : GetParam().Spoken)
+        EXPECT_TRUE(cuts.contains(word)) << word.toStdString() << " in " << Describe(text, r.Words);
 
     const SpeechRecording after = SpeakAndWait(plain);
     ASSERT_EQ(after.End, EndReason::Done);
@@ -225,23 +232,29 @@ QString Controls() {
 INSTANTIATE_TEST_SUITE_P(
     Texts, HostileTextTest,
     ::testing::Values(
-        HostileCase{"SpeakTag", u"<speak>hello</speak>"_s},
-        HostileCase{"Prosody", u"<prosody rate=\"x-slow\" pitch=\"x-high\">slow</prosody>"_s},
-        HostileCase{"VoiceTag", u"<voice gender=\"female\" xml:lang=\"de\">hallo</voice>"_s},
-        HostileCase{"Break", u"a<break time=\"100s\"/>b"_s},
-        HostileCase{"Audio", u"<audio src=\"/etc/passwd\"/>x"_s},
-        HostileCase{"Entities", u"&lt;&amp;&#0;&#x1;"_s},
-        HostileCase{"Phonemes", u"[[h@l'oU w'3:ld]]"_s},
+        HostileCase{"SpeakTag", u"<speak>hello</speak>"_s, {u"speak"_s, u"hello"_s}},
+        HostileCase{"Prosody",
+                    u"<prosody rate=\"x-slow\" pitch=\"x-high\">slow</prosody>"_s,
+                    {u"prosody"_s, u"rate"_s, u"pitch"_s, u"slow"_s}},
+        HostileCase{"VoiceTag",
+                    u"<voice gender=\"female\" xml:lang=\"de\">hallo</voice>"_s,
+                    {u"voice"_s, u"gender"_s, u"female"_s, u"hallo"_s}},
+        HostileCase{"Break", u"a<break time=\"100s\"/>b"_s, {u"break"_s, u"time"_s, u"100"_s}},
+        HostileCase{
+            "Audio", u"<audio src=\"/etc/passwd\"/>x"_s, {u"audio"_s, u"src"_s, u"passwd"_s}},
+        HostileCase{"Entities", u"&lt;&amp;&#0;&#x1;"_s, {u"lt"_s, u"amp"_s}},
+        HostileCase{"Phonemes", u"[[h@l'oU w'3:ld]]"_s, {u"h"_s, u"ld"_s}},
         // The synthesiser reads a Ctrl-A followed by a number and a letter as a command
         // (speed, pitch, volume) when it sees one.
         HostileCase{"EmbeddedCommands",
                     u"\u0001"
                     "80S \u0001"
                     "99P \u0001"
-                    "1V slow"_s},
-        HostileCase{"Nul", WithNul()}, HostileCase{"Controls", Controls()},
+                    "1V slow"_s,
+                    {u"80"_s, u"S"_s, u"slow"_s}},
+        HostileCase{"Nul", WithNul(), {u"one"_s, u"two"_s}}, HostileCase{"Controls", Controls()},
         HostileCase{"LoneSurrogates", QString(QChar(0xD800)) + u"x"_s + QChar(0xDC00)},
-        HostileCase{"Brackets", u"]]>[[<!--<![CDATA["_s},
+        HostileCase{"Brackets", u"]]>[[<!--<![CDATA["_s, {u"CDATA"_s}},
         HostileCase{"ManySpaces", u"x"_s + QString(100000, u' ')}),
     [](const auto& info) { return std::string(info.param.Name); });
 
