@@ -55,13 +55,15 @@ struct PhonemeEvent {
 enum class EndReason {
     Done,       ///< all of the text was spoken
     Cancelled,  ///< Cancel, or the engine ended, before the text was done
-    Failed,     ///< the voice could not be selected or the synthesiser failed; no audio follows
+    Failed,     ///< no voice for the language (then no audio at all), or a synthesis error
 };
 
 /// What a request reports. Every callback runs on the engine's worker thread, never on the
 /// thread that made the request: a consumer with objects on another thread forwards the calls
 /// (for example with QMetaObject::invokeMethod and a queued connection). A callback must not
-/// block for long, since the next block waits for it; it may call SpeechEngine::Cancel.
+/// block for long, since the next block waits for it; it may call SpeechEngine::Cancel and
+/// SpeechEngine::Speak, never destroy the engine. An exception from Audio, Word or Phoneme ends
+/// the request as Failed; End must not throw.
 ///
 /// For one request the calls come in this order: blocks of audio, each followed by the events
 /// that fall inside the audio delivered so far, then exactly one End. Sample indices only grow
