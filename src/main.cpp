@@ -5,7 +5,14 @@
 #include "app/ProgramSettings.h"
 #include "app/WebLinks.h"
 #include "demo/DemoConversation.h"
+#include "platform/PlatformError.h"
+#include "platform/agent/desktop/audio/Mixer.h"
+#include "platform/agent/desktop/audio/qt/ProgramOutput.h"
+#include "platform/agent/desktop/speech/SpeechEngine.h"
 #include "platform/agent/null/NullAgent.h"
+#include "platform/agent/options/OutputOptions.h"
+#include "platform/agent/voice/EngineLineSpeaker.h"
+#include "platform/agent/voice/SpeakingAgent.h"
 #include "platform/instance/file/FileInstanceLock.h"
 #include "platform/messenger/sim/SimMessenger.h"
 #include "platform/shell/qt/QtShell.h"
@@ -22,6 +29,7 @@
 #include "ui/windows/QuickMsgFRM.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTimer>
 
@@ -98,6 +106,73 @@ void RegisterForms(ui::QtFormHost& forms, ui::Program& program,
     });
 }
 
+/// The sound of the program: one mixer, played through the desktop's sound server (or, without
+/// one, a silent clock), the speech engine, and the agent that speaks through them. Without a
+/// speech engine the characters are silent and the null agent stands in.
+class Voices {
+public:
+    Voices(platform::SettingsStore& store, const QString& programFolder)
+        : m_store(store), m_programFolder(programFolder) {
+        Reopen(platform::LoadOutputOptions(store).Device);
+        try {
+            m_engine = std::make_unique<speech::SpeechEngine>();
+        } catch (const platform::PlatformError& error) {
+            qWarning("No speech engine could be started (%s); the characters are silent.",
+                     error.what());
+            m_agent = std::make_unique<platform::NullAgent>();
+            return;
+        }
+        m_speaker = std::make_unique<platform::EngineLineSpeaker>(*m_engine);
+        auto agent = std::make_unique<platform::SpeakingAgent>(platform::SpeakingAgent::Parts{
+            *m_speaker, m_mixer, store, [this](const QString& page) { ShowOptions(page); },
+            [this](const platform::OutputOptions& options) {
+                if (options.Device != m_device) Reopen(options.Device);
+            }});
+        // The settings window is a program of its own: what it stores is taken in here.
+        QObject::connect(&m_follow, &QTimer::timeout, &m_follow,
+                         [speaking = agent.get()] { speaking->FollowOptions(); });
+        m_follow.start(1000);
+        m_agent = std::move(agent);
+    }
+    ~Voices() {
+        // The agent and the engine stop writing before the output and the mixer go.
+        m_follow.stop();
+        m_agent.reset();
+        m_speaker.reset();
+        m_engine.reset();
+        m_output.Output.reset();
+    }
+
+    [[nodiscard]] platform::Agent& Agent() { return *m_agent; }
+
+private:
+    void Reopen(const QString& device) {
+        m_output.Output.reset();  // one output pulls the mixer at a time
+        m_output = audio::OpenProgramOutput(m_mixer, device.toUtf8());
+        m_device = device;
+    }
+    void ShowOptions(const QString& page) const {
+        // Started on its own, it stays open when the program ends right after (as it does when
+        // spoken audio is off at start-up and the user chose to switch it on).
+        if (!QProcess::startDetached(m_programFolder + QStringLiteral("/parlovox-agent-options"),
+                                     {QStringLiteral("--page"), page})) {
+            qWarning("The character options window could not be started.");
+        }
+    }
+
+    platform::SettingsStore& m_store;
+    QString m_programFolder;
+    // 44.1 kHz: twice the rate of the speech engine and of the default sounds, which makes their
+    // conversion cheaper than to 48 kHz; the sound server converts the mix if it must.
+    audio::Mixer m_mixer{audio::PcmFormat{44100, 2}};
+    audio::ProgramOutput m_output;
+    QString m_device;
+    std::unique_ptr<speech::SpeechEngine> m_engine;
+    std::unique_ptr<platform::LineSpeaker> m_speaker;
+    std::unique_ptr<platform::Agent> m_agent;
+    QTimer m_follow;
+};
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -124,11 +199,11 @@ int main(int argc, char* argv[]) {
     platform::QtClock clock;
     platform::SimMessenger messenger;
     demo::DemoConversation::SignIn(messenger);
-    platform::NullAgent agent;
+    Voices voices(store, programFolder);
 
     ui::Program program({store,
                          messenger,
-                         agent,
+                         voices.Agent(),
                          shell,
                          clock,
                          instanceLock,

@@ -3,6 +3,7 @@
 // program takes them in.
 
 #include "app/ProgramSettings.h"
+#include "platform/agent/desktop/audio/qt/ProgramOutput.h"
 #include "platform/agent/options/AgentOptionsDialog.h"
 #include "platform/store/sqlite/SqliteStore.h"
 
@@ -26,7 +27,11 @@ int main(int argc, char* argv[]) {
     const app::ProgramSettings settings = app::ProgramSettings::Load(
         QApplication::applicationDirPath(), QProcessEnvironment::systemEnvironment());
     platform::sqlite::SqliteStore store(settings.StorePath);
-    platform::AgentOptionsDialog dialog(store, {});
+    QList<platform::OutputDeviceChoice> devices;
+    for (const audio::OutputDevice& device : audio::ListOutputDevices()) {
+        devices.append({QString::fromUtf8(device.Id), device.Description});
+    }
+    platform::AgentOptionsDialog dialog(store, devices);
     dialog.ShowPage(parser.value(page));
     dialog.show();
     return QApplication::exec() == 0 && dialog.result() >= 0 ? 0 : 1;

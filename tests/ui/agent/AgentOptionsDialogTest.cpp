@@ -38,7 +38,7 @@ TEST_F(AgentOptionsDialogTest, ShowsTheStoredValuesOnTheOutputPage) {
 TEST_F(AgentOptionsDialogTest, EveryChangeIsStoredAtOnce) {
     AgentOptionsDialog dialog(store, devices);
     dialog.show();
-    QTest::mouseClick(dialog.SpokenAudioBox(), Qt::LeftButton);
+    dialog.SpokenAudioBox()->click();
     EXPECT_FALSE(LoadOutputOptions(store).SpokenAudio);
     dialog.VolumeSlider()->setValue(45);
     dialog.SpeedSlider()->setValue(80);

@@ -18,7 +18,8 @@ void EngineLineSpeaker::SetSpeedPercent(int percent) {
     m_engine.SetSpeedFactor(percent);
 }
 
-qint64 EngineLineSpeaker::Speak(const SpokenLine& line, std::shared_ptr<audio::AudioStream> stream) {
+qint64 EngineLineSpeaker::Speak(const SpokenLine& line,
+                                std::shared_ptr<audio::AudioStream> stream) {
     speech::SpeechRequest request;
     request.Text = line.Text;
     request.Voice.LanguageId = line.Language;

@@ -3,7 +3,6 @@
 #include "platform/PlatformError.h"
 #include "platform/agent/desktop/audio/Mixer.h"
 
-
 namespace parlovox::platform {
 namespace {
 

@@ -1,0 +1,123 @@
+// Speech engine: the time from a request of a 60-character line to its first block of audio,
+// and how much faster than real time a whole line is synthesised. Prints both against their
+// goals at the end.
+
+#include "BenchReport.h"
+#include "platform/agent/desktop/speech/SpeechEngine.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+
+namespace {
+
+using namespace parlovox;
+using namespace parlovox::speech;
+using namespace Qt::StringLiterals;
+using Clock = std::chrono::steady_clock;
+
+// Sixty characters, as a typical chat line.
+const QString kLine = u"Are you coming to the party tonight? I will bring the cake."_s;
+
+SpeechEngine& Engine() {
+    static SpeechEngine engine;
+    return engine;
+}
+
+/// Waits for what the worker thread reports about one request.
+struct Watch {
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    std::optional<Clock::time_point> FirstBlock;
+    qint64 Samples = 0;
+    bool Ended = false;
+
+    SpeechCallbacks Callbacks() {
+        SpeechCallbacks callbacks;
+        callbacks.Audio = [this](RequestId, std::span<const qint16> block) {
+            const auto now = Clock::now();
+            {
+                const std::lock_guard lock(Mutex);
+                if (!FirstBlock) FirstBlock = now;
+                Samples += static_cast<qint64>(block.size());
+            }
+            Changed.notify_all();
+        };
+        callbacks.End = [this](RequestId, EndReason) {
+            {
+                const std::lock_guard lock(Mutex);
+                Ended = true;
+            }
+            Changed.notify_all();
+        };
+        return callbacks;
+    }
+    void WaitEnd() {
+        std::unique_lock lock(Mutex);
+        Changed.wait(lock, [this] { return Ended; });
+    }
+};
+
+SpeechRequest Line(Watch& watch) {
+    SpeechRequest request;
+    request.Text = kLine;
+    request.Callbacks = watch.Callbacks();
+    return request;
+}
+
+void BM_FirstBlock(benchmark::State& state) {
+    SpeechEngine& engine = Engine();
+    for (auto _ : state) {
+        Watch watch;
+        const auto start = Clock::now();
+        const RequestId id = engine.Speak(Line(watch));
+        {
+            std::unique_lock lock(watch.Mutex);
+            watch.Changed.wait(lock, [&] { return watch.FirstBlock.has_value() || watch.Ended; });
+            state.SetIterationTime(
+                std::chrono::duration<double>(watch.FirstBlock.value_or(Clock::now()) - start)
+                    .count());
+        }
+        engine.Cancel(id);
+        watch.WaitEnd();
+    }
+}
+BENCHMARK(BM_FirstBlock)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+qint64 g_lineSamples = 0;
+
+void BM_WholeLine(benchmark::State& state) {
+    SpeechEngine& engine = Engine();
+    for (auto _ : state) {
+        Watch watch;
+        engine.Speak(Line(watch));
+        watch.WaitEnd();
+        g_lineSamples = watch.Samples;
+    }
+    state.counters["audio_ms"] = double(g_lineSamples) * 1000.0 / SpeechEngine::SampleRate;
+}
+BENCHMARK(BM_WholeLine)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    bench::KeepingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nSpeech engine\n");
+    const double first = reporter.Of("BM_FirstBlock/manual_time");
+    if (first >= 0)
+        std::printf("%-44s %8.3f ms  (goal: under 5 ms)\n", "60 characters to the first block",
+                    first / 1e6);
+    const double line = reporter.Of("BM_WholeLine");
+    if (line > 0 && g_lineSamples > 0) {
+        const double audioNs = double(g_lineSamples) * 1e9 / SpeechEngine::SampleRate;
+        std::printf("%-44s %8.1f x  (goal: at least 50 x)\n", "synthesis speed / real time",
+                    audioNs / line);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
