@@ -5,6 +5,7 @@
 // States the figures and goals at the end.
 
 #include "BenchReport.h"
+#include "ReadingProgram.h"
 #include "characters/Emoticons.h"
 #include "monitor/TextProcessing.h"
 #include "platform/agent/recording/RecordingAgent.h"
@@ -30,111 +31,39 @@ using namespace Qt::StringLiterals;
 const QString kMessage =
     u"\r\nAnn says:\r\nthat was sooo funny :) we should really do that again next week (l) ok?"_s;
 
-class NullView final : public ui::MainFrmView {
+/// The program on a recording agent that counts the requests it is given.
+class RecordedReading {
 public:
-    void SetCaption(ui::ControlName, const QString&) override {}
-    void SetEnabled(ui::ControlName, bool) override {}
-    void SetVisible(ui::ControlName, bool) override {}
-    void SetCheck(ui::ControlName, int) override {}
-    void SetText(ui::ControlName, const QString&) override {}
-    void SetSchemeList(const QStringList&, int) override {}
-    void SetWindowWidthTwips(int) override {}
-    void SetTrayIcon(bool) override {}
-    void ListChanged(const controls::CoolListChange&) override {}
-};
+    explicit RecordedReading(qsizetype historySize)
+        : m_program(historySize, [this](const QString& chars) {
+              platform::RecordingAgent::Setup setup;
+              setup.CharacterFolder = chars;
+              for (const QString& name : {u"alpha"_s, u"beta"_s}) {
+                  QFile file(chars + u'/' + name + u".acs"_s);
+                  if (file.open(QIODevice::WriteOnly)) file.write("x");
+                  setup.Files.append({name + u".acs"_s, name});
+              }
+              auto agent = std::make_unique<platform::RecordingAgent>(setup);
+              agent->KeepOperations = false;
+              agent->OnOperation = [this](const platform::AgentOperation&) { ++m_requests; };
+              return agent;
+          }) {}
 
-class NullForms final : public app::FormHost {
-public:
-    void ShowForm(const QString&, bool) override {}
-    void UnloadForm(const QString&) override {}
-    bool IsFormLoaded(const QString&) const override { return false; }
-    void MoveForm(const QString&, int, int) override {}
-    void FocusForm(const QString&) override {}
-};
-
-class NoOtherCopy final : public platform::InstanceLock {
-public:
-    bool AnotherCopyRunning() override { return false; }
-};
-
-/// A history of about the given size, made of ordinary messages.
-QString History(qsizetype size) {
-    QString history = u"Conversation started"_s;
-    history.reserve(size + 200);
-    int n = 0;
-    while (history.size() < size) {
-        history += (n++ % 2 == 0) ? u"\r\nBob says:\r\nhow is everyone doing today?"_s
-                                  : u"\r\nAnn says:\r\nfine thanks, and you? :)"_s;
-    }
-    return history;
-}
-
-/// The whole program reading one conversation with two contacts.
-class ReadingProgram {
-public:
-    explicit ReadingProgram(qsizetype historySize) {
-        const QString chars = m_temp.filePath(u"agent/msagent/chars"_s);
-        QDir().mkpath(chars);
-        QDir().mkpath(m_temp.filePath(u"program/sounds/default"_s));
-        platform::RecordingAgent::Setup setup;
-        setup.CharacterFolder = chars;
-        for (const QString& name : {u"alpha"_s, u"beta"_s}) {
-            QFile file(chars + u'/' + name + u".acs"_s);
-            if (file.open(QIODevice::WriteOnly)) file.write("x");
-            setup.Files.append({name + u".acs"_s, name});
-        }
-        m_agent = std::make_unique<platform::RecordingAgent>(setup);
-        m_agent->KeepOperations = false;
-        m_agent->OnOperation = [this](const platform::AgentOperation&) { ++m_requests; };
-        m_messenger.Status = platform::StatusOnline;
-        m_messenger.SigninName = u"me@x"_s;
-        m_messenger.FriendlyName = u"Me"_s;
-        m_store = std::make_unique<platform::sqlite::SqliteStore>(m_temp.filePath(u"s.db"_s));
-        m_program = std::make_unique<ui::Program>(ui::ProgramAdapters{
-            *m_store,
-            m_messenger,
-            *m_agent,
-            m_shell,
-            m_clock,
-            m_lock,
-            m_view,
-            m_forms,
-            {m_temp.filePath(u"program"_s), QString(), m_temp.filePath(u"agent"_s)},
-            app::SiteAddress{u"localhost"_s, 80},
-            u"help@localhost"_s,
-            {}});
-        m_program->Start();
-        m_messenger.OpenWindow(100, {{u"ann@x"_s, u"Ann"_s}, {u"bob@x"_s, u"Bob"_s}},
-                               History(historySize), {}, platform::SimMessenger::DefaultChildren());
-        m_program->MainFrm().StartConvButt_Click();
-    }
-
-    void Tick() { m_program->Monitor().ReadMoniter_Timer(); }
-    void Append(const QString& text) { m_messenger.AppendHistory(100, text); }
-    [[nodiscard]] bool Reading() const { return m_program->State().ReadingActive; }
+    void Tick() { m_program.Tick(); }
+    void Append(const QString& text) { m_program.Append(text); }
+    [[nodiscard]] bool Reading() const { return m_program.Reading(); }
     /// The agent requests made so far.
     [[nodiscard]] qint64 Requests() const { return m_requests; }
-    [[nodiscard]] platform::SimMessenger& Messenger() { return m_messenger; }
-    [[nodiscard]] int ListedWindows() {
-        return m_program->MainFrm().ConversationsList().GetItemCount();
-    }
+    [[nodiscard]] platform::SimMessenger& Messenger() { return m_program.Messenger(); }
+    [[nodiscard]] int ListedWindows() { return m_program.ListedWindows(); }
 
 private:
-    QTemporaryDir m_temp;
-    platform::SimMessenger m_messenger;
-    std::unique_ptr<platform::RecordingAgent> m_agent;
-    platform::RecordingShell m_shell;
-    platform::VirtualClock m_clock;
-    NoOtherCopy m_lock;
-    NullView m_view;
-    NullForms m_forms;
-    std::unique_ptr<platform::sqlite::SqliteStore> m_store;
-    std::unique_ptr<ui::Program> m_program;
     qint64 m_requests = 0;
+    bench::ReadingProgram m_program;
 };
 
 void BM_TickNothingNew(benchmark::State& state) {
-    ReadingProgram program(state.range(0));
+    RecordedReading program(state.range(0));
     if (!program.Reading()) state.SkipWithError("reading did not start");
     for (auto _ : state)
         program.Tick();
@@ -142,7 +71,7 @@ void BM_TickNothingNew(benchmark::State& state) {
 BENCHMARK(BM_TickNothingNew)->Arg(1 << 10)->Arg(100 << 10)->Arg(10 << 20);
 
 void BM_TickNewMessage(benchmark::State& state) {
-    ReadingProgram program(state.range(0));
+    RecordedReading program(state.range(0));
     if (!program.Reading()) state.SkipWithError("reading did not start");
     for (auto _ : state) {
         program.Append(kMessage);
@@ -162,7 +91,7 @@ QString MegabyteLine(const QString& piece) {
 
 /// A tick that reads a new message whose text is one line of 1 MB, from the cut to the agent.
 void BM_TickMegabyteLine(benchmark::State& state, const QString& piece) {
-    ReadingProgram program(1 << 10);
+    RecordedReading program(1 << 10);
     if (!program.Reading()) state.SkipWithError("reading did not start");
     const QString message = u"\r\nAnn says:\r\n"_s + MegabyteLine(piece);
     qint64 requests = 0;
@@ -220,7 +149,7 @@ BENCHMARK(BM_ReplaceEmoticons10KB)->Unit(benchmark::kMicrosecond);
 /// were opened: the conversation list and the window collection grow to n entries and shrink.
 void BM_OpenAndCloseWindows(benchmark::State& state) {
     const auto n = qint32(state.range(0));
-    ReadingProgram program(1 << 10);
+    RecordedReading program(1 << 10);
     for (auto _ : state) {
         for (qint32 i = 0; i < n; ++i) {
             program.Messenger().OpenWindow(1000 + i, {{u"c%1@x"_s.arg(i), u"C%1"_s.arg(i)}},
