@@ -64,7 +64,10 @@ int main(int argc, char** argv) {
         std::printf("  four streams to 48 kHz stereo: %.2f%% of one core (goal: under 2%%)\n",
                     at48 / 1e9 * 100);
     if (at44 > 0)
-        std::printf("  the same to 44.1 kHz stereo: %.2f%% of one core\n", at44 / 1e9 * 100);
+        std::printf(
+            "  the same to 44.1 kHz stereo, the program's rate: %.2f%% of one core (goal: under "
+            "2%%)\n",
+            at44 / 1e9 * 100);
     benchmark::Shutdown();
     return 0;
 }
