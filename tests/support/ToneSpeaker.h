@@ -22,8 +22,8 @@ public:
     [[nodiscard]] QList<qint16> Languages() const override { return {1033, 1031}; }
     void SetSpeedPercent(int percent) override { SpeedPercent = percent; }
 
-    qint64 Speak(const platform::SpokenLine& line,
-                 std::shared_ptr<audio::AudioStream> stream) override {
+    qint64 Speak(const platform::SpokenLine& line, std::shared_ptr<audio::AudioStream> stream,
+                 platform::LineEvents) override {
         Lines.append(line);
         const qsizetype frames = Rate / 1000 * std::max<qsizetype>(10, line.Text.size());
         std::vector<qint16> tone(frames);

@@ -4,7 +4,56 @@
 #include "platform/agent/desktop/audio/PcmFormat.h"
 #include "platform/agent/desktop/speech/SpeechEngine.h"
 
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
 namespace parlovox::platform {
+
+/// The streams of the lines being made, by request; the callbacks run on the engine's worker.
+class EngineLineSpeaker::Lines {
+public:
+    /// Starts a request and registers its stream under the same lock that its end takes, so
+    /// that a line that ends at once is not left registered.
+    speech::RequestId Start(speech::SpeechEngine& engine, speech::SpeechRequest request,
+                            std::weak_ptr<audio::AudioStream> stream) {
+        const std::scoped_lock lock(m_lock);
+        const speech::RequestId id = engine.Speak(std::move(request));
+        m_streams.emplace(id, std::move(stream));
+        return id;
+    }
+    void Remove(speech::RequestId id) {
+        const std::scoped_lock lock(m_lock);
+        m_streams.erase(id);
+    }
+    /// Cancels the stream of one line, or of every line when id is 0.
+    void CancelStreams(speech::RequestId id) {
+        std::vector<std::shared_ptr<audio::AudioStream>> streams;
+        {
+            const std::scoped_lock lock(m_lock);
+            for (const auto& [line, stream] : m_streams) {
+                if (id != 0 && line != id) continue;
+                if (auto live = stream.lock()) streams.push_back(std::move(live));
+            }
+        }
+        for (const auto& stream : streams)
+            stream->Cancel();
+    }
+
+private:
+    std::mutex m_lock;
+    std::unordered_map<speech::RequestId, std::weak_ptr<audio::AudioStream>> m_streams;
+};
+
+EngineLineSpeaker::EngineLineSpeaker(speech::SpeechEngine& engine, qint64 windowUs)
+    : m_engine(engine), m_windowUs(windowUs), m_lines(std::make_shared<Lines>()) {}
+
+EngineLineSpeaker::~EngineLineSpeaker() {
+    // A line held back waits for its stream; ending the streams lets the engine go on.
+    m_lines->CancelStreams(0);
+}
 
 audio::PcmFormat EngineLineSpeaker::Format() const {
     return {speech::SpeechEngine::SampleRate, 1};
@@ -18,8 +67,8 @@ void EngineLineSpeaker::SetSpeedPercent(int percent) {
     m_engine.SetSpeedFactor(percent);
 }
 
-qint64 EngineLineSpeaker::Speak(const SpokenLine& line,
-                                std::shared_ptr<audio::AudioStream> stream) {
+qint64 EngineLineSpeaker::Speak(const SpokenLine& line, std::shared_ptr<audio::AudioStream> stream,
+                                LineEvents events) {
     speech::SpeechRequest request;
     request.Text = line.Text;
     request.Voice.LanguageId = line.Language;
@@ -30,10 +79,31 @@ qint64 EngineLineSpeaker::Speak(const SpokenLine& line,
                                                  : speech::Gender::Neutral;
     request.Voice.Age = qint16(std::min<quint16>(line.Voice.Age, 200));
     // The stream is written on the engine's worker thread; streams take writes from any thread.
-    request.Callbacks.Audio = [stream](speech::RequestId, std::span<const qint16> samples) {
+    request.Callbacks.Audio = [stream, window = m_windowUs](speech::RequestId,
+                                                            std::span<const qint16> samples) {
+        while (stream->PendingUs() > window && !stream->Ended()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         stream->Write(samples);
     };
-    request.Callbacks.End = [stream](speech::RequestId, speech::EndReason reason) {
+    const auto us = [](qint64 sample) {
+        return sample * 1'000'000 / speech::SpeechEngine::SampleRate;
+    };
+    if (events.Word) {
+        request.Callbacks.Word = [word = std::move(events.Word), us](speech::RequestId,
+                                                                     const speech::WordEvent& e) {
+            word(e.Offset, e.Length, us(e.Sample));
+        };
+    }
+    if (events.Mouth) {
+        request.Callbacks.Phoneme = [mouth = std::move(events.Mouth), us](
+                                        speech::RequestId, const speech::PhonemeEvent& e) {
+            mouth(int(e.Mouth), us(e.Sample));
+        };
+    }
+    request.Callbacks.End = [stream, lines = m_lines](speech::RequestId id,
+                                                      speech::EndReason reason) {
+        lines->Remove(id);
         if (reason == speech::EndReason::Cancelled) {
             stream->Cancel();
         } else {
@@ -41,11 +111,13 @@ qint64 EngineLineSpeaker::Speak(const SpokenLine& line,
             stream->Finish();
         }
     };
-    return qint64(m_engine.Speak(std::move(request)));
+    const std::weak_ptr<audio::AudioStream> weak = stream;
+    return qint64(m_lines->Start(m_engine, std::move(request), weak));
 }
 
 void EngineLineSpeaker::Cancel(qint64 line) {
     m_engine.Cancel(speech::RequestId(line));
+    m_lines->CancelStreams(speech::RequestId(line));
 }
 
 }  // namespace parlovox::platform

@@ -2,6 +2,8 @@
 
 #include "platform/agent/voice/LineSpeaker.h"
 
+#include <memory>
+
 namespace parlovox::speech {
 class SpeechEngine;
 }
@@ -10,18 +12,34 @@ namespace parlovox::platform {
 
 /// Speaks lines with the speech engine: each line is one request, in the character's language
 /// and with its file's voice settings, written into its stream as the engine makes it.
+///
+/// The engine makes speech far faster than it is heard. A line whose speech runs further ahead
+/// of the output than the window is held back (the engine waits) until the output catches up,
+/// so a flood of text costs a bounded amount of memory; lines people type fit in the window.
+/// Cancelling a line, or the end of the speaker, releases a line that is held back.
 class EngineLineSpeaker final : public LineSpeaker {
 public:
-    explicit EngineLineSpeaker(speech::SpeechEngine& engine) : m_engine(engine) {}
+    /// How far a line may run ahead of what is heard: 30 s, about 1.3 MB of speech.
+    static constexpr qint64 DefaultWindowUs = 30'000'000;
+
+    explicit EngineLineSpeaker(speech::SpeechEngine& engine, qint64 windowUs = DefaultWindowUs);
+    ~EngineLineSpeaker() override;
+    EngineLineSpeaker(const EngineLineSpeaker&) = delete;
+    EngineLineSpeaker& operator=(const EngineLineSpeaker&) = delete;
 
     [[nodiscard]] audio::PcmFormat Format() const override;
     [[nodiscard]] QList<qint16> Languages() const override;
     void SetSpeedPercent(int percent) override;
-    qint64 Speak(const SpokenLine& line, std::shared_ptr<audio::AudioStream> stream) override;
+    qint64 Speak(const SpokenLine& line, std::shared_ptr<audio::AudioStream> stream,
+                 LineEvents events) override;
     void Cancel(qint64 line) override;
 
 private:
+    class Lines;
+
     speech::SpeechEngine& m_engine;
+    qint64 m_windowUs;
+    std::shared_ptr<Lines> m_lines;  // shared with the requests' callbacks
 };
 
 }  // namespace parlovox::platform

@@ -22,6 +22,16 @@ struct SpokenLine {
     CharacterVoice Voice;
 };
 
+/// What a line reports while it is made, for the balloon's words and the mouth. Times are
+/// microseconds of the line's own audio, to be compared with its stream's PositionUs(). The
+/// calls come on whatever thread makes the sound, never after the line has ended.
+struct LineEvents {
+    /// The word text.mid(offset, length) starts at a time.
+    std::function<void(qsizetype offset, qsizetype length, qint64 us)> Word;
+    /// The mouth takes a shape (0 closed ... 4 wide open) at a time.
+    std::function<void(int mouth, qint64 us)> Mouth;
+};
+
 /// Turns spoken lines into sound: the speech engine in the program, a tone maker in tests.
 class LineSpeaker {
 public:
@@ -36,7 +46,8 @@ public:
     /// Starts speaking a line into a stream (opened in Format()) and returns at once. The
     /// stream is written as the sound is made and finished after its last block; a line that
     /// cannot be spoken finishes it empty. Returns a number to cancel it by.
-    virtual qint64 Speak(const SpokenLine& line, std::shared_ptr<audio::AudioStream> stream) = 0;
+    virtual qint64 Speak(const SpokenLine& line, std::shared_ptr<audio::AudioStream> stream,
+                         LineEvents events = {}) = 0;
     /// Stops a line; its stream is cancelled. A line that has ended is left alone.
     virtual void Cancel(qint64 line) = 0;
 };

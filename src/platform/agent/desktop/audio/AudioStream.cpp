@@ -40,6 +40,12 @@ qint64 AudioStream::PositionUs() const {
     return m_core->Output.FramesToUs(frames);
 }
 
+qint64 AudioStream::PendingUs() const {
+    const std::scoped_lock lock(m_core->Lock);
+    const auto samples = qint64(m_state->Queue.size() - m_state->ReadAt);
+    return m_state->Source.FramesToUs(samples / m_state->Source.Channels);
+}
+
 bool AudioStream::Ended() const {
     const std::scoped_lock lock(m_core->Lock);
     return m_state->Ended;

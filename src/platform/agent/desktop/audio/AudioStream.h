@@ -29,6 +29,9 @@ public:
     /// How much of this stream has been heard, in microseconds: its frames mixed minus what the
     /// output device still holds. Holds still while the stream has no data (underrun).
     [[nodiscard]] qint64 PositionUs() const;
+    /// How much written audio has not been mixed yet, in microseconds: how far the writer is
+    /// ahead of the output.
+    [[nodiscard]] qint64 PendingUs() const;
     /// Cancelled, or finished and played to the last frame.
     [[nodiscard]] bool Ended() const;
     /// The stream's own volume, 0..1 (clamped); 1 at the start.
