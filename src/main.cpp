@@ -7,6 +7,7 @@
 #include "demo/DemoConversation.h"
 #include "platform/PlatformError.h"
 #include "platform/agent/desktop/audio/Mixer.h"
+#include "platform/agent/desktop/audio/NullAudioOutput.h"
 #include "platform/agent/desktop/audio/qt/ProgramOutput.h"
 #include "platform/agent/desktop/speech/SpeechEngine.h"
 #include "platform/agent/null/NullAgent.h"
@@ -148,8 +149,21 @@ public:
 private:
     void Reopen(const QString& device) {
         m_output.Output.reset();  // one output pulls the mixer at a time
-        m_output = audio::OpenProgramOutput(m_mixer, device.toUtf8());
+        if (device != m_device) m_stops = 0;
         m_device = device;
+        if (m_stops >= 2) {
+            // The device stopped twice: the voices go on, silently, until another is chosen.
+            m_output.Output = std::make_unique<audio::NullAudioOutput>(m_mixer);
+            qWarning("The sound device keeps stopping; Parlovox is silent.");
+            return;
+        }
+        m_output = audio::OpenProgramOutput(m_mixer, device.toUtf8(), [this](const QString& why) {
+            // The sound server went away (or the device was unplugged): without a replacement
+            // the stream clocks would stand still and the characters would wait for ever.
+            qWarning("The sound device stopped (%s).", qUtf8Printable(why));
+            ++m_stops;
+            QTimer::singleShot(0, &m_follow, [this] { Reopen(m_device); });
+        });
     }
     void ShowOptions(const QString& page) const {
         // Started on its own, it stays open when the program ends right after (as it does when
@@ -167,6 +181,7 @@ private:
     audio::Mixer m_mixer{audio::PcmFormat{44100, 2}};
     audio::ProgramOutput m_output;
     QString m_device;
+    int m_stops = 0;  // times the device stopped while playing
     std::unique_ptr<speech::SpeechEngine> m_engine;
     std::unique_ptr<platform::LineSpeaker> m_speaker;
     std::unique_ptr<platform::Agent> m_agent;

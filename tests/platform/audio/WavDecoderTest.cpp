@@ -3,8 +3,11 @@
 // default scheme decodes.
 
 #include "platform/PlatformError.h"
+#include "platform/agent/charfile/CharFileReader.h"
+#include "platform/agent/charfile/CharFileWriter.h"
 #include "platform/agent/desktop/audio/WavDecoder.h"
 #include "platform/audio/ToneTools.h"
+#include "support/TinyCharacter.h"
 
 #include <QDir>
 #include <QFile>
@@ -183,6 +186,25 @@ TEST(WavDecoder, FilesAreReadWithASizeCap) {
     EXPECT_THROW((void)DecodeWavFile(folder.filePath(QStringLiteral("missing.wav"))),
                  platform::PlatformError);
     EXPECT_THROW((void)DecodeWavFile(folder.path()), platform::PlatformError) << "a folder";
+}
+
+// Character files carry their sounds as whole WAV files, most often IMA ADPCM: read back out of
+// a character file, they decode like any other.
+TEST(WavDecoder, SoundsEmbeddedInACharacterFileDecode) {
+    platform::charfile::CharacterData character =
+        parlovox::test::TinyCharacter(QStringLiteral("Sounding"));
+    character.Sounds = {
+        {platform::charfile::Blob::Of(WriteWav(SF_FORMAT_IMA_ADPCM, 22050, 1, 4410))},
+        {platform::charfile::Blob::Of(WriteWav(SF_FORMAT_PCM_U8, 11025, 1, 1102))}};
+    const platform::charfile::CharacterData stored =
+        platform::charfile::ReadCharacter(platform::charfile::WriteCharacter(character));
+    ASSERT_EQ(stored.Sounds.size(), 2);
+    const DecodedSound adpcm = DecodeWav(stored.Sounds[0].Wave.View().toByteArray());
+    EXPECT_EQ(adpcm.SampleRate, 22050);
+    EXPECT_GE(adpcm.Frames(), 4410);
+    const DecodedSound pcm8 = DecodeWav(stored.Sounds[1].Wave.View().toByteArray());
+    EXPECT_EQ(pcm8.SampleRate, 11025);
+    EXPECT_EQ(pcm8.Frames(), 1102);
 }
 
 TEST(WavDecoder, EverySoundOfTheDefaultSchemeDecodes) {

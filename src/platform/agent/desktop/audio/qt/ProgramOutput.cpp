@@ -26,7 +26,8 @@ QList<OutputDevice> ListOutputDevices() {
     return devices;
 }
 
-ProgramOutput OpenProgramOutput(Mixer& mixer, const QByteArray& deviceId) {
+ProgramOutput OpenProgramOutput(Mixer& mixer, const QByteArray& deviceId,
+                                std::function<void(const QString& reason)> onStopped) {
     ProgramOutput result;
     QAudioDevice chosen;
     if (!deviceId.isEmpty()) {
@@ -40,7 +41,9 @@ ProgramOutput OpenProgramOutput(Mixer& mixer, const QByteArray& deviceId) {
         chosen = QMediaDevices::defaultAudioOutput();
     }
     try {
-        result.Output = std::make_unique<QtAudioOutput>(mixer, chosen);
+        auto output = std::make_unique<QtAudioOutput>(mixer, chosen);
+        if (onStopped) output->SetOnStopped(std::move(onStopped));
+        result.Output = std::move(output);
         result.Message = note;
     } catch (const platform::PlatformError& error) {
         result.Output = std::make_unique<NullAudioOutput>(mixer);

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace parlovox::audio {
@@ -34,6 +35,11 @@ struct ProgramOutput {
 /// default, with a message) through Qt Multimedia. When no device can be opened, a
 /// NullAudioOutput stands in and the message says why. Returns at once; never blocks on a
 /// missing sound server. Call it on a thread with an event loop (the Qt output needs one).
-[[nodiscard]] ProgramOutput OpenProgramOutput(Mixer& mixer, const QByteArray& deviceId = {});
+/// `onStopped` is called (on the calling thread) if the device that opened stops or fails
+/// later while playing, for example when the sound server ends; the output must then be
+/// replaced, and not from inside the call.
+[[nodiscard]] ProgramOutput OpenProgramOutput(
+    Mixer& mixer, const QByteArray& deviceId = {},
+    std::function<void(const QString& reason)> onStopped = {});
 
 }  // namespace parlovox::audio
