@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <atomic>
 #include <list>
@@ -100,6 +102,7 @@ struct OffsetCase {
     const char* Name;
     QString Text;
     QStringList Words;  ///< each must be cut out exactly by some word event
+    friend void PrintTo(const OffsetCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 class WordOffsetsTest : public SpeechEngineTest,
@@ -181,6 +184,7 @@ struct HostileCase {
     QString Text;
     /// Words of the text that are spoken, markup included, each cut out by a word event.
     QStringList Spoken = {};
+    friend void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 class HostileTextTest : public SpeechEngineTest,
