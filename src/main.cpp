@@ -5,12 +5,9 @@
 #include "app/ProgramSettings.h"
 #include "app/WebLinks.h"
 #include "demo/DemoConversation.h"
-#include "platform/PlatformError.h"
 #include "platform/agent/desktop/audio/Mixer.h"
 #include "platform/agent/desktop/audio/NullAudioOutput.h"
 #include "platform/agent/desktop/audio/qt/ProgramOutput.h"
-#include "platform/agent/desktop/speech/SpeechEngine.h"
-#include "platform/agent/null/NullAgent.h"
 #include "platform/agent/options/OutputOptions.h"
 #include "platform/agent/voice/EngineLineSpeaker.h"
 #include "platform/agent/voice/SpeakingAgent.h"
@@ -108,39 +105,27 @@ void RegisterForms(ui::QtFormHost& forms, ui::Program& program,
 }
 
 /// The sound of the program: one mixer, played through the desktop's sound server (or, without
-/// one, a silent clock), the speech engine, and the agent that speaks through them. Without a
-/// speech engine the characters are silent and the null agent stands in.
+/// one, a silent clock), and the agent that speaks through it. The speech engine starts when a
+/// character first needs it, not with the program.
 class Voices {
 public:
     Voices(platform::SettingsStore& store, const QString& programFolder)
-        : m_store(store), m_programFolder(programFolder) {
+        : m_programFolder(programFolder) {
         Reopen(platform::LoadOutputOptions(store).Device);
-        try {
-            m_engine = std::make_unique<speech::SpeechEngine>();
-        } catch (const platform::PlatformError& error) {
-            qWarning("No speech engine could be started (%s); the characters are silent.",
-                     error.what());
-            m_agent = std::make_unique<platform::NullAgent>();
-            return;
-        }
-        m_speaker = std::make_unique<platform::EngineLineSpeaker>(*m_engine);
-        auto agent = std::make_unique<platform::SpeakingAgent>(platform::SpeakingAgent::Parts{
-            *m_speaker, m_mixer, store, [this](const QString& page) { ShowOptions(page); },
+        m_agent = std::make_unique<platform::SpeakingAgent>(platform::SpeakingAgent::Parts{
+            m_speaker, m_mixer, store, [this](const QString& page) { ShowOptions(page); },
             [this](const platform::OutputOptions& options) {
                 if (options.Device != m_device) Reopen(options.Device);
             }});
         // The settings window is a program of its own: what it stores is taken in here.
         QObject::connect(&m_follow, &QTimer::timeout, &m_follow,
-                         [speaking = agent.get()] { speaking->FollowOptions(); });
+                         [this] { m_agent->FollowOptions(); });
         m_follow.start(1000);
-        m_agent = std::move(agent);
     }
     ~Voices() {
         // The agent and the engine stop writing before the output and the mixer go.
         m_follow.stop();
         m_agent.reset();
-        m_speaker.reset();
-        m_engine.reset();
         m_output.Output.reset();
     }
 
@@ -174,7 +159,6 @@ private:
         }
     }
 
-    platform::SettingsStore& m_store;
     QString m_programFolder;
     // 44.1 kHz: twice the rate of the speech engine and of the default sounds, which makes their
     // conversion cheaper than to 48 kHz; the sound server converts the mix if it must.
@@ -182,9 +166,8 @@ private:
     audio::ProgramOutput m_output;
     QString m_device;
     int m_stops = 0;  // times the device stopped while playing
-    std::unique_ptr<speech::SpeechEngine> m_engine;
-    std::unique_ptr<platform::LineSpeaker> m_speaker;
-    std::unique_ptr<platform::Agent> m_agent;
+    platform::EngineLineSpeaker m_speaker;
+    std::unique_ptr<platform::SpeakingAgent> m_agent;
     QTimer m_follow;
 };
 

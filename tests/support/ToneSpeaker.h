@@ -19,7 +19,9 @@ public:
     static constexpr qint16 Level = 8000;
 
     [[nodiscard]] audio::PcmFormat Format() const override { return {Rate, 1}; }
-    [[nodiscard]] QList<qint16> Languages() const override { return {1033, 1031}; }
+    [[nodiscard]] bool Speaks(qint16 language) override {
+        return language == 1033 || language == 1031;
+    }
     void SetSpeedPercent(int percent) override { SpeedPercent = percent; }
 
     qint64 Speak(const platform::SpokenLine& line, std::shared_ptr<audio::AudioStream> stream,

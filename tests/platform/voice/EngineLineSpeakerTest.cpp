@@ -17,6 +17,15 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+/// Plays the output in steps of 10 ms until done() holds or 10 s of real time have passed: the
+/// engine writes on its own thread, and where it has not yet, the output runs short.
+template <typename Done>
+void PlayUntil(audio::RecordingAudioOutput& output, Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+        output.AdvanceUs(10'000);
+}
+
 struct HeardWord {
     QString Text;
     qint64 Us = 0;
@@ -50,8 +59,7 @@ TEST(EngineLineSpeaker, WordTimesFallInTheirWordsAsTheOutputPlaysThem) {
     engine.Speak(std::move(marker));
     ASSERT_EQ(made.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
     // Plays in steps of 10 ms until the line has been heard to its end (at most 10 s).
-    for (int i = 0; i < 1000 && !stream->Ended(); ++i)
-        output.AdvanceUs(10'000);
+    PlayUntil(output, [&] { return stream->Ended(); });
     ASSERT_TRUE(stream->Ended());
 
     std::vector<qint16> left;
@@ -84,12 +92,10 @@ TEST(EngineLineSpeaker, CancelSilencesTheLine) {
     for (int i = 0; i < 50; ++i)
         text += u"A long line that would take a minute to say. "_s;
     const qint64 line = speaker.Speak({text, 1033, {}}, stream, {});
-    for (int i = 0; i < 1000 && stream->PositionUs() < 300'000; ++i)
-        output.AdvanceUs(10'000);
+    PlayUntil(output, [&] { return stream->PositionUs() >= 300'000; });
     ASSERT_GE(stream->PositionUs(), 300'000);
     speaker.Cancel(line);
-    for (int i = 0; i < 1000 && !stream->Ended(); ++i)
-        output.AdvanceUs(10'000);
+    PlayUntil(output, [&] { return stream->Ended(); });
     ASSERT_TRUE(stream->Ended());
     const qint64 cancelledAt = output.FrameTimeUs(output.HeardFrames());
     output.AdvanceUs(2'000'000);
@@ -128,6 +134,26 @@ TEST(EngineLineSpeaker, ALongLineIsHeldBackToTheWindow) {
     EXPECT_GE(stream->PositionUs(), 15'000'000) << "the line goes on as it is heard";
     EXPECT_LE(mostPending, window + 500'000);
     // Ending the speaker releases the line it holds back, so the engine can end.
+}
+
+// The program starts without waiting for the engine to load its voices: the speaker starts its
+// own engine when a language or a line first needs it.
+TEST(EngineLineSpeaker, StartsItsOwnEngineWhenFirstNeeded) {
+    EngineLineSpeaker speaker;
+    speaker.SetSpeedPercent(150);
+    speaker.Cancel(0);
+    EXPECT_FALSE(speaker.Started());
+    EXPECT_TRUE(speaker.Speaks(1031));
+    EXPECT_FALSE(speaker.Speaks(0x7fff));
+    EXPECT_TRUE(speaker.Started());
+
+    audio::Mixer mixer(audio::PcmFormat{44100, 2});
+    audio::RecordingAudioOutput output(mixer);
+    const auto stream = mixer.Open(speaker.Format());
+    speaker.Speak({u"hello"_s, 1033, {}}, stream, {});
+    PlayUntil(output, [&] { return stream->Ended(); });
+    EXPECT_TRUE(stream->Ended());
+    EXPECT_GT(stream->PositionUs(), 100'000);
 }
 
 }  // namespace

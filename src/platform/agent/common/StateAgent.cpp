@@ -51,7 +51,7 @@ public:
     }
     void SetLanguageID(qint16 id) override {
         Request(MakeOp(QStringLiteral("LanguageID"), m_id, {}, {}, id, 0));
-        if (m_agent.m_config.Languages.contains(id)) m_language = id;
+        if (m_agent.HasVoice(id)) m_language = id;
     }
     QString Name() const override {
         Check();

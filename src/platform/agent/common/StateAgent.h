@@ -82,6 +82,11 @@ protected:
         return {NameOfFile(filePath), 0, 0, {}};
     }
 
+    /// Whether characters can speak a language: setting a language without a voice leaves the
+    /// old one. By default, the configured languages.
+    [[nodiscard]] virtual bool HasVoice(qint16 language) const {
+        return m_config.Languages.contains(language);
+    }
     /// Every operation that succeeded passes here after it was carried out: a Load once the
     /// character is loaded, an Unload once it is gone, a character's request once it is queued.
     virtual void Performed(const AgentOperation& operation) { (void)operation; }

@@ -1,5 +1,7 @@
 #include "platform/agent/voice/EngineLineSpeaker.h"
 
+#include "platform/PlatformError.h"
+
 #include "platform/agent/desktop/audio/AudioStream.h"
 #include "platform/agent/desktop/audio/PcmFormat.h"
 #include "platform/agent/desktop/speech/SpeechEngine.h"
@@ -47,28 +49,53 @@ private:
     std::unordered_map<speech::RequestId, std::weak_ptr<audio::AudioStream>> m_streams;
 };
 
+EngineLineSpeaker::EngineLineSpeaker(qint64 windowUs)
+    : m_windowUs(windowUs), m_lines(std::make_shared<Lines>()) {}
+
 EngineLineSpeaker::EngineLineSpeaker(speech::SpeechEngine& engine, qint64 windowUs)
-    : m_engine(engine), m_windowUs(windowUs), m_lines(std::make_shared<Lines>()) {}
+    : m_engine(&engine), m_windowUs(windowUs), m_lines(std::make_shared<Lines>()) {}
 
 EngineLineSpeaker::~EngineLineSpeaker() {
-    // A line held back waits for its stream; ending the streams lets the engine go on.
+    // A line held back waits for its stream; ending the streams lets the engine go on (and an
+    // engine of its own end).
     m_lines->CancelStreams(0);
+}
+
+speech::SpeechEngine* EngineLineSpeaker::Engine() {
+    if (m_engine != nullptr || m_failed) return m_engine;
+    try {
+        m_own = std::make_unique<speech::SpeechEngine>();
+        m_engine = m_own.get();
+        m_engine->SetSpeedFactor(m_speedPercent);
+    } catch (const PlatformError& error) {
+        m_failed = true;
+        qWarning("No speech engine could be started (%s); the characters are silent.",
+                 error.what());
+    }
+    return m_engine;
 }
 
 audio::PcmFormat EngineLineSpeaker::Format() const {
     return {speech::SpeechEngine::SampleRate, 1};
 }
 
-QList<qint16> EngineLineSpeaker::Languages() const {
-    return m_engine.AvailableIds();
+bool EngineLineSpeaker::Speaks(qint16 language) {
+    speech::SpeechEngine* const engine = Engine();
+    return engine != nullptr && engine->Available(language);
 }
 
 void EngineLineSpeaker::SetSpeedPercent(int percent) {
-    m_engine.SetSpeedFactor(percent);
+    m_speedPercent = percent;
+    if (m_engine != nullptr) m_engine->SetSpeedFactor(percent);
 }
 
 qint64 EngineLineSpeaker::Speak(const SpokenLine& line, std::shared_ptr<audio::AudioStream> stream,
                                 LineEvents events) {
+    speech::SpeechEngine* const engine = Engine();
+    if (engine == nullptr) {
+        stream->Finish();  // nothing to say it with: the line is over at once
+        return 0;
+    }
     speech::SpeechRequest request;
     request.Text = line.Text;
     request.Voice.LanguageId = line.Language;
@@ -112,11 +139,12 @@ qint64 EngineLineSpeaker::Speak(const SpokenLine& line, std::shared_ptr<audio::A
         }
     };
     const std::weak_ptr<audio::AudioStream> weak = stream;
-    return qint64(m_lines->Start(m_engine, std::move(request), weak));
+    return qint64(m_lines->Start(*engine, std::move(request), weak));
 }
 
 void EngineLineSpeaker::Cancel(qint64 line) {
-    m_engine.Cancel(speech::RequestId(line));
+    if (line == 0 || m_engine == nullptr) return;
+    m_engine->Cancel(speech::RequestId(line));
     m_lines->CancelStreams(speech::RequestId(line));
 }
 

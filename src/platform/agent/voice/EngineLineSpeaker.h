@@ -17,27 +17,43 @@ namespace parlovox::platform {
 /// of the output than the window is held back (the engine waits) until the output catches up,
 /// so a flood of text costs a bounded amount of memory; lines people type fit in the window.
 /// Cancelling a line, or the end of the speaker, releases a line that is held back.
+///
+/// Made without an engine, it starts its own the first time a language or a line needs it (the
+/// engine takes tens of milliseconds to load its voices, which a program's start should not
+/// wait for); when none can be started, it speaks no language and every line is silent.
 class EngineLineSpeaker final : public LineSpeaker {
 public:
     /// How far a line may run ahead of what is heard: 30 s, about 1.3 MB of speech.
     static constexpr qint64 DefaultWindowUs = 30'000'000;
 
+    /// Speaks with its own engine, started when first needed.
+    explicit EngineLineSpeaker(qint64 windowUs = DefaultWindowUs);
+    /// Speaks with an engine that outlives it.
     explicit EngineLineSpeaker(speech::SpeechEngine& engine, qint64 windowUs = DefaultWindowUs);
     ~EngineLineSpeaker() override;
     EngineLineSpeaker(const EngineLineSpeaker&) = delete;
     EngineLineSpeaker& operator=(const EngineLineSpeaker&) = delete;
 
     [[nodiscard]] audio::PcmFormat Format() const override;
-    [[nodiscard]] QList<qint16> Languages() const override;
+    [[nodiscard]] bool Speaks(qint16 language) override;
     void SetSpeedPercent(int percent) override;
     qint64 Speak(const SpokenLine& line, std::shared_ptr<audio::AudioStream> stream,
                  LineEvents events) override;
     void Cancel(qint64 line) override;
 
+    /// Whether the engine has been started (or was given).
+    [[nodiscard]] bool Started() const { return m_engine != nullptr; }
+
 private:
     class Lines;
 
-    speech::SpeechEngine& m_engine;
+    /// The engine, started if need be; nullptr when none can be.
+    speech::SpeechEngine* Engine();
+
+    std::unique_ptr<speech::SpeechEngine> m_own;
+    speech::SpeechEngine* m_engine = nullptr;
+    bool m_failed = false;
+    int m_speedPercent = 100;
     qint64 m_windowUs;
     std::shared_ptr<Lines> m_lines;  // shared with the requests' callbacks
 };

@@ -39,8 +39,8 @@ public:
 
     /// The format of the sound it makes.
     [[nodiscard]] virtual audio::PcmFormat Format() const = 0;
-    /// The language ids it can speak.
-    [[nodiscard]] virtual QList<qint16> Languages() const = 0;
+    /// Whether it can speak a language (a language id).
+    [[nodiscard]] virtual bool Speaks(qint16 language) = 0;
     /// The speed of every line started from now on, in percent of each voice's own speed.
     virtual void SetSpeedPercent(int percent) = 0;
     /// Starts speaking a line into a stream (opened in Format()) and returns at once. The

@@ -4,18 +4,8 @@
 #include "platform/agent/desktop/audio/Mixer.h"
 
 namespace parlovox::platform {
-namespace {
-
-StateAgent::Config ConfigFor(const LineSpeaker& speaker) {
-    StateAgent::Config config;
-    config.Languages = speaker.Languages();
-    return config;
-}
-
-}  // namespace
-
 SpeakingAgent::SpeakingAgent(Parts parts)
-    : NullAgent(ConfigFor(parts.Speaker)),
+    : NullAgent(Config{}),
       m_parts(std::move(parts)),
       m_options(m_parts.Store, [this](const OutputOptions& options) {
           Apply(options);
@@ -39,6 +29,10 @@ void SpeakingAgent::FollowOptions() {
 bool SpeakingAgent::Busy(const QString& characterId) const {
     const auto found = m_voices.constFind(characterId.toCaseFolded());
     return found != m_voices.cend() && (*found)->Busy();
+}
+
+bool SpeakingAgent::HasVoice(qint16 language) const {
+    return m_parts.Speaker.Speaks(language);
 }
 
 void SpeakingAgent::Apply(const OutputOptions& options) {

@@ -42,6 +42,7 @@ public:
     [[nodiscard]] bool Busy(const QString& characterId) const;
 
 protected:
+    [[nodiscard]] bool HasVoice(qint16 language) const override;
     void Performed(const AgentOperation& operation) override;
 
 private:
