@@ -26,6 +26,25 @@ void PlayUntil(audio::RecordingAudioOutput& output, Done done) {
         output.AdvanceUs(10'000);
 }
 
+/// A line speaker on an engine of its own, with a mixer and a recording output.
+struct Speaking {
+    explicit Speaking(qint64 windowUs = EngineLineSpeaker::DefaultWindowUs)
+        : speaker(engine, windowUs) {}
+    speech::SpeechEngine engine;
+    EngineLineSpeaker speaker;
+    audio::Mixer mixer{audio::PcmFormat{44100, 2}};
+    audio::RecordingAudioOutput output{mixer};
+    std::shared_ptr<audio::AudioStream> stream = mixer.Open(speaker.Format());
+};
+
+/// A line that takes minutes to say.
+QString LongLine(const QString& sentence, int times) {
+    QString text;
+    for (int i = 0; i < times; ++i)
+        text += sentence;
+    return text;
+}
+
 struct HeardWord {
     QString Text;
     qint64 Us = 0;
@@ -34,16 +53,13 @@ struct HeardWord {
 // The balloon shows a word when its stream's clock reaches the word's time: that time must fall
 // in the audio of that word as the output plays it, after conversion and mixing.
 TEST(EngineLineSpeaker, WordTimesFallInTheirWordsAsTheOutputPlaysThem) {
-    speech::SpeechEngine engine;
-    EngineLineSpeaker speaker(engine);
-    audio::Mixer mixer(audio::PcmFormat{44100, 2});
-    audio::RecordingAudioOutput output(mixer);
+    Speaking s;
+    auto& [engine, speaker, mixer, output, stream] = s;
 
     // Commas part the words with silence, so each word is one stretch of speech.
     const QString text = u"One, nine, seven, eleven."_s;
     std::mutex lock;
     std::vector<HeardWord> words;
-    const auto stream = mixer.Open(speaker.Format());
     speaker.Speak({text, 1033, {}}, stream,
                   {[&](qsizetype offset, qsizetype length, qint64 us) {
                        const std::scoped_lock guard(lock);
@@ -83,14 +99,9 @@ TEST(EngineLineSpeaker, WordTimesFallInTheirWordsAsTheOutputPlaysThem) {
 
 // Unloading a character cancels its line: nothing more of it is heard.
 TEST(EngineLineSpeaker, CancelSilencesTheLine) {
-    speech::SpeechEngine engine;
-    EngineLineSpeaker speaker(engine);
-    audio::Mixer mixer(audio::PcmFormat{44100, 2});
-    audio::RecordingAudioOutput output(mixer);
-    const auto stream = mixer.Open(speaker.Format());
-    QString text;
-    for (int i = 0; i < 50; ++i)
-        text += u"A long line that would take a minute to say. "_s;
+    Speaking s;
+    auto& [engine, speaker, mixer, output, stream] = s;
+    const QString text = LongLine(u"A long line that would take a minute to say. "_s, 50);
     const qint64 line = speaker.Speak({text, 1033, {}}, stream, {});
     PlayUntil(output, [&] { return stream->PositionUs() >= 300'000; });
     ASSERT_GE(stream->PositionUs(), 300'000);
@@ -107,15 +118,10 @@ TEST(EngineLineSpeaker, CancelSilencesTheLine) {
 // A flood of text is made only as fast as it is heard: the speech waiting in the stream never
 // runs far past the window, however long the line.
 TEST(EngineLineSpeaker, ALongLineIsHeldBackToTheWindow) {
-    speech::SpeechEngine engine;
     constexpr qint64 window = 1'000'000;
-    EngineLineSpeaker speaker(engine, window);
-    audio::Mixer mixer(audio::PcmFormat{44100, 2});
-    audio::RecordingAudioOutput output(mixer);
-    const auto stream = mixer.Open(speaker.Format());
-    QString text;
-    for (int i = 0; i < 400; ++i)
-        text += u"Buy the best watches now at the lowest price. "_s;
+    Speaking s(window);
+    auto& [engine, speaker, mixer, output, stream] = s;
+    const QString text = LongLine(u"Buy the best watches now at the lowest price. "_s, 400);
     std::promise<void> firstWord;
     std::once_flag once;
     speaker.Speak({text, 1033, {}}, stream,
