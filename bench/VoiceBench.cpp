@@ -41,7 +41,7 @@ public:
                       chars + u'/' + name);
               }
               return std::make_unique<platform::SpeakingAgent>(
-                  platform::SpeakingAgent::Parts{m_speaker, m_mixer, m_store, {}, {}});
+                  platform::SpeakingAgent::Parts{m_speaker, m_mixer, m_store, {}, {}, {}});
           }) {}
 
     [[nodiscard]] bool Reading() const { return m_program.Reading(); }

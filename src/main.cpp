@@ -112,11 +112,16 @@ public:
     Voices(platform::SettingsStore& store, const QString& programFolder)
         : m_programFolder(programFolder) {
         Reopen(platform::LoadOutputOptions(store).Device);
-        m_agent = std::make_unique<platform::SpeakingAgent>(platform::SpeakingAgent::Parts{
-            m_speaker, m_mixer, store, [this](const QString& page) { ShowOptions(page); },
-            [this](const platform::OutputOptions& options) {
-                if (options.Device != m_device) Reopen(options.Device);
-            }});
+        m_agent = std::make_unique<platform::SpeakingAgent>(
+            platform::SpeakingAgent::Parts{m_speaker,
+                                           m_mixer,
+                                           store,
+                                           [this](const QString& page) { ShowOptions(page); },
+                                           [this](const platform::OutputOptions& options) {
+                                               if (options.Device != m_device)
+                                                   Reopen(options.Device);
+                                           },
+                                           {}});
         // The settings window is a program of its own: what it stores is taken in here.
         QObject::connect(&m_follow, &QTimer::timeout, &m_follow,
                          [this] { m_agent->FollowOptions(); });

@@ -95,7 +95,7 @@ struct Harness<SpeakingAgent> {
     audio::RecordingAudioOutput output{mixer};
     sqlite::SqliteStore store;
     std::unique_ptr<SpeakingAgent> agent =
-        std::make_unique<SpeakingAgent>(SpeakingAgent::Parts{speaker, mixer, store, {}, {}});
+        std::make_unique<SpeakingAgent>(SpeakingAgent::Parts{speaker, mixer, store, {}, {}, {}});
 };
 
 template <typename Adapter>

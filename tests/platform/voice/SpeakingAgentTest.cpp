@@ -53,9 +53,13 @@ protected:
 
     SpeakingAgent& Agent() {
         if (!agent) {
-            agent = std::make_unique<SpeakingAgent>(SpeakingAgent::Parts{
-                speaker, mixer, store, [this](const QString& page) { pages << page; },
-                [this](const OutputOptions& options) { changes << options; }});
+            agent = std::make_unique<SpeakingAgent>(
+                SpeakingAgent::Parts{speaker,
+                                     mixer,
+                                     store,
+                                     [this](const QString& page) { pages << page; },
+                                     [this](const OutputOptions& options) { changes << options; },
+                                     {}});
             agent->Connect();
         }
         return *agent;

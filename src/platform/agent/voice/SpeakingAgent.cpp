@@ -2,6 +2,7 @@
 
 #include "platform/PlatformError.h"
 #include "platform/agent/desktop/audio/Mixer.h"
+#include "platform/agent/voice/VoicePresence.h"
 
 namespace parlovox::platform {
 SpeakingAgent::SpeakingAgent(Parts parts)
@@ -27,8 +28,8 @@ void SpeakingAgent::FollowOptions() {
 }
 
 bool SpeakingAgent::Busy(const QString& characterId) const {
-    const auto found = m_voices.constFind(characterId.toCaseFolded());
-    return found != m_voices.cend() && (*found)->Busy();
+    const auto found = m_presences.constFind(characterId.toCaseFolded());
+    return found != m_presences.cend() && (*found)->Busy();
 }
 
 bool SpeakingAgent::HasVoice(qint16 language) const {
@@ -43,29 +44,38 @@ void SpeakingAgent::Apply(const OutputOptions& options) {
 void SpeakingAgent::Performed(const AgentOperation& operation) {
     const QString& op = operation.Op;
     if (op == QLatin1String("Load")) {
-        m_voices.insert(operation.Id.toCaseFolded(),
-                        std::make_shared<VoiceQueue>(m_parts.Speaker, m_parts.Mixer));
+        std::shared_ptr<CharacterPresence> presence;
+        if (m_parts.Present) {
+            presence =
+                m_parts.Present({operation.Id, operation.Text, [this] { return EventSink(); }});
+        } else {
+            presence = std::make_shared<VoicePresence>(m_parts.Speaker, m_parts.Mixer);
+        }
+        m_presences.insert(operation.Id.toCaseFolded(), std::move(presence));
     } else if (op == QLatin1String("Unload")) {
-        // Its voice stops with it.
-        m_voices.remove(operation.Id.toCaseFolded());
+        // It goes, and its voice stops, with it.
+        m_presences.remove(operation.Id.toCaseFolded());
     } else if (op == QLatin1String("Speak")) {
         Speak(operation.Id, operation.Text, operation.Extra);
     } else if (op == QLatin1String("PropertySheet")) {
         if (m_parts.ShowOptions) m_parts.ShowOptions(operation.Text);
+    } else if (!operation.Id.isEmpty()) {
+        const auto found = m_presences.constFind(operation.Id.toCaseFolded());
+        if (found != m_presences.cend()) (*found)->Request(operation);
     }
 }
 
 void SpeakingAgent::Speak(const QString& characterId, const QString& text, const QString& sound) {
-    const auto found = m_voices.constFind(characterId.toCaseFolded());
-    if (found == m_voices.cend()) throw PlatformError("no character is loaded under this id");
-    VoiceQueue& voice = **found;
+    const auto found = m_presences.constFind(characterId.toCaseFolded());
+    if (found == m_presences.cend()) throw PlatformError("no character is loaded under this id");
+    CharacterPresence& presence = **found;
     if (!sound.isEmpty()) {
         // The sound instead of speech; a sound that cannot be read fails this request alone.
-        voice.AddSound(audio::DecodeWavFile(sound));
+        presence.PlaySound(text, audio::DecodeWavFile(sound));
         return;
     }
     SpokenLine line{text, Character(characterId)->LanguageID(), VoiceOf(characterId)};
-    voice.AddLine(std::move(line), !m_options.Current().SpokenAudio);
+    presence.Speak(std::move(line), !m_options.Current().SpokenAudio);
 }
 
 }  // namespace parlovox::platform

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/agent/desktop/audio/Mixer.h"
 #include "platform/agent/null/NullAgent.h"
 #include "platform/agent/options/OutputOptions.h"
+#include "platform/agent/voice/CharacterPresence.h"
 #include "platform/agent/voice/LineSpeaker.h"
-#include "platform/agent/voice/VoiceQueue.h"
 
 #include <QHash>
 
@@ -12,11 +13,12 @@
 
 namespace parlovox::platform {
 
-/// The agent of a program with sound but no characters on screen: characters load from their
-/// files and keep their state as the null agent's do, and each one speaks its lines in its own
-/// voice and language and plays its sounds, one after another, through the shared mixer.
-/// Characters speak at the same time as each other. The output settings (spoken audio on or
-/// off, volume, speech speed) come from the store and are followed while the program runs.
+/// The agent that speaks: characters load from their files and keep their state as the null
+/// agent's do, and each one has a presence that performs its requests in turn: by default a
+/// voice only (its lines in its own voice and language, and its sounds, through the shared
+/// mixer); the desktop's presence also shows the character. Characters speak at the same time
+/// as each other. The output settings (spoken audio on or off, volume, speech speed) come from
+/// the store and are followed while the program runs.
 class SpeakingAgent final : public NullAgent {
 public:
     struct Parts {
@@ -27,6 +29,8 @@ public:
         std::function<void(const QString& page)> ShowOptions;
         /// Called when the stored output settings change (after the agent applied its part).
         std::function<void(const OutputOptions&)> OptionsChanged;
+        /// Makes each character's presence; empty: a voice only.
+        PresenceMaker Present;
     };
 
     explicit SpeakingAgent(Parts parts);
@@ -51,7 +55,7 @@ private:
 
     Parts m_parts;
     mutable OutputOptionsFollower m_options;
-    QHash<QString, std::shared_ptr<VoiceQueue>> m_voices;  // by case-folded id
+    QHash<QString, std::shared_ptr<CharacterPresence>> m_presences;  // by case-folded id
 };
 
 }  // namespace parlovox::platform

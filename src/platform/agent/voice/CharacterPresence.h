@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/agent/common/StateAgent.h"
+#include "platform/agent/desktop/audio/WavDecoder.h"
+#include "platform/agent/voice/LineSpeaker.h"
+
+#include <functional>
+#include <memory>
+
+namespace parlovox::platform {
+
+/// How one loaded character is seen and heard. The speaking agent keeps the character's state
+/// and hands its presence every request in the order the program made them, once the request
+/// is accepted; the presence performs them in turn, at its own pace, without blocking.
+class CharacterPresence {
+public:
+    virtual ~CharacterPresence() = default;
+
+    /// Show, Hide, MoveTo, Play, Stop, Balloon.Style, LanguageID and Commands.Add. Throws
+    /// PlatformError when the request cannot be done (an animation the character lacks).
+    virtual void Request(const AgentOperation& operation) = 0;
+    /// Says a line; with silent set, it takes its turn (and shows its text) without a sound.
+    virtual void Speak(SpokenLine line, bool silent) = 0;
+    /// Plays a sound instead of speech, showing text in the balloon.
+    virtual void PlaySound(const QString& text, audio::DecodedSound sound) = 0;
+    /// Something is being performed or is queued.
+    [[nodiscard]] virtual bool Busy() const = 0;
+};
+
+/// What a presence is made for.
+struct PresenceContext {
+    QString Id;
+    QString FilePath;
+    /// Where the character's notifications go (nullptr: nowhere); post them, never call from
+    /// inside a request.
+    std::function<AgentEvents*()> Events;
+};
+
+using PresenceMaker = std::function<std::unique_ptr<CharacterPresence>(const PresenceContext&)>;
+
+}  // namespace parlovox::platform
