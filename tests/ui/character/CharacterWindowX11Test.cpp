@@ -1,5 +1,6 @@
 // The character window on a real X server: the shape lets clicks on transparent pixels through
-// to the window below. Runs under xvfb-run (see tests/CMakeLists.txt); skips elsewhere.
+// to the window below, and task bars are asked to leave the window out. Runs under xvfb-run (see
+// tests/CMakeLists.txt); skips elsewhere.
 
 #include "platform/agent/desktop/character/AnimationPlayer.h"
 #include "platform/agent/desktop/character/ui/CharacterWindow.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace parlovox::platform::desktop {
@@ -49,6 +51,27 @@ xcb_window_t WindowAt(xcb_connection_t* connection, QPoint point) {
     return reply ? reply->child : xcb_window_t(XCB_WINDOW_NONE);
 }
 
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, quint16(std::strlen(name)), name), nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+/// A window's property of atoms.
+QList<xcb_atom_t> Property(xcb_connection_t* connection, WId window, const char* name) {
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, xcb_window_t(window),
+                                                Atom(connection, name), XCB_ATOM_ATOM, 0, 64),
+                               nullptr),
+        &std::free);
+    if (!reply || reply->format != 32) return {};
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    return QList<xcb_atom_t>(atoms, atoms + xcb_get_property_value_length(reply.get()) / 4);
+}
+
 TEST(CharacterWindowX11, AClickOnATransparentPixelReachesTheWindowBelow) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* const connection = x11 != nullptr ? x11->connection() : nullptr;
@@ -72,6 +95,12 @@ TEST(CharacterWindowX11, AClickOnATransparentPixelReachesTheWindowBelow) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.raise();
+
+    // Left out of task bars.
+    EXPECT_TRUE(Property(connection, window.winId(), "_NET_WM_STATE")
+                    .contains(Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR")));
+    EXPECT_TRUE(Property(connection, window.winId(), "_NET_WM_STATE")
+                    .contains(Atom(connection, "_NET_WM_STATE_ABOVE")));
 
     const QPoint transparent = window.pos() + QPoint(30, 20);
     const QPoint opaque = window.pos() + QPoint(1, 1);

@@ -3,7 +3,7 @@
 #include "platform/agent/charfile/CharFileError.h"
 #include "platform/agent/charfile/FrameComposer.h"
 #include "platform/agent/desktop/character/AnimationPlayer.h"
-#include "platform/agent/desktop/character/ui/Compositor.h"
+#include "platform/agent/desktop/character/ui/X11Desktop.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -39,6 +39,9 @@ CharacterWindow::CharacterWindow(cf::CharacterData character, Shape shape, QWidg
     m_picture = QImage(size(), QImage::Format_ARGB32_Premultiplied);
     m_picture.fill(Qt::transparent);
     setMask(Nowhere);
+    // A tool window is a utility window on X11, which most task bars leave out; this makes
+    // sure of it.
+    LeaveOutOfTaskBar(*this);
 }
 
 CharacterWindow::~CharacterWindow() = default;
