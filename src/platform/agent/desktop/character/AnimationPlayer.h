@@ -48,7 +48,8 @@ public:
     [[nodiscard]] const charfile::CharacterData& Character() const { return m_character; }
 
     /// Starts an animation from its first frame (names compare without regard to case),
-    /// replacing whatever was playing; a pending Exit's done runs first. Throws PlatformError
+    /// replacing whatever was playing; a pending Exit's done runs first, and a return animation
+    /// still owed (see Exit) is dropped: call Exit first to have it. Throws PlatformError
     /// when the character has no such animation (or it has no frames); nothing changes then.
     void Play(const QString& name);
     /// Plays one of a state's animations, chosen by the random source among those the
