@@ -1,0 +1,138 @@
+#include "platform/agent/desktop/character/ui/CharacterWindow.h"
+
+#include "platform/agent/charfile/CharFileError.h"
+#include "platform/agent/charfile/FrameComposer.h"
+#include "platform/agent/desktop/character/AnimationPlayer.h"
+#include "platform/agent/desktop/character/ui/X11Desktop.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace parlovox::platform::desktop {
+
+namespace cf = charfile;
+
+static_assert(NoMouth == cf::NoMouth);
+
+namespace {
+
+/// A region that lies wholly outside the window: the mask of a frame with no opaque pixel (an
+/// empty region would mean no mask at all, the whole window).
+const QRegion Nowhere(-1, -1, 1, 1);
+
+}  // namespace
+
+CharacterWindow::CharacterWindow(cf::CharacterData character, Shape shape, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                          Qt::WindowDoesNotAcceptFocus),
+      m_character(std::move(character)),
+      m_translucent(shape == Shape::Translucent ||
+                    (shape == Shape::Automatic && CompositorActive())),
+      m_cache(CacheBytes) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_X11DoNotAcceptFocus);
+    setFocusPolicy(Qt::NoFocus);
+    if (m_translucent) setAttribute(Qt::WA_TranslucentBackground);
+    setFixedSize(qMax(1, int(m_character.Width)), qMax(1, int(m_character.Height)));
+    m_picture = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+    m_picture.fill(Qt::transparent);
+    setMask(Nowhere);
+    // A tool window is a utility window on X11, which most task bars leave out; this makes
+    // sure of it.
+    LeaveOutOfTaskBar(*this);
+}
+
+CharacterWindow::~CharacterWindow() = default;
+
+void CharacterWindow::ShowFrame(qsizetype animation, qsizetype frame, int mouth) {
+    const Key key{animation, frame, mouth};
+    const Composed* cached = m_cache.object(key);
+    // Images and regions share their data: these copies are cheap.
+    const Composed composed = cached != nullptr ? *cached : Compose(key);
+    if (cached == nullptr) {
+        const qsizetype bytes = composed.Picture.sizeInBytes();
+        m_cache.insert(key, std::make_unique<Composed>(composed).release(), bytes);
+    }
+    m_picture = composed.Picture;
+    if (composed.Opaque != m_opaque || mask().isEmpty()) {
+        m_opaque = composed.Opaque;
+        setMask(m_opaque.isEmpty() ? Nowhere : m_opaque);
+    }
+    update();
+}
+
+void CharacterWindow::ShowPlayerFrame(const AnimationPlayer& player) {
+    if (player.CurrentAnimation() < 0) return;
+    ShowFrame(player.CurrentAnimation(), player.CurrentFrame(), player.VisibleMouth());
+}
+
+CharacterWindow::Composed CharacterWindow::Compose(const Key& key) {
+    Composed composed;
+    try {
+        composed.Picture = cf::ComposeFrame(m_character, key.Animation, key.Frame, key.Mouth)
+                               .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    } catch (const cf::CharFileError& error) {
+        if (!m_damageReported) {
+            qWarning("character frame %lld of animation %lld cannot be drawn: %s",
+                     qlonglong(key.Frame), qlonglong(key.Animation), error.what());
+        }
+        m_damageReported = true;
+        composed.Picture = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+        composed.Picture.fill(Qt::transparent);
+        return composed;
+    }
+    // The colour key gives each pixel full or no alpha, so the mask is exact.
+    composed.Opaque = QRegion(QBitmap::fromImage(composed.Picture.createAlphaMask()));
+    return composed;
+}
+
+void CharacterWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(0, 0, m_picture);
+}
+
+void CharacterWindow::mousePressEvent(QMouseEvent* event) {
+    const QPoint global = event->globalPosition().toPoint();
+    if (event->button() == Qt::RightButton) {
+        Q_EMIT ContextMenuRequested(global);
+    } else if (event->button() == Qt::LeftButton) {
+        m_leftDown = true;
+        m_dragging = false;
+        m_pressGlobal = global;
+        m_grabOffset = global - pos();
+    }
+    event->accept();
+}
+
+void CharacterWindow::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_leftDown || !(event->buttons() & Qt::LeftButton)) return;
+    const QPoint global = event->globalPosition().toPoint();
+    if (!m_dragging &&
+        (global - m_pressGlobal).manhattanLength() < QApplication::startDragDistance()) {
+        return;  // a shaky click is not a drag
+    }
+    m_dragging = true;
+    move(global - m_grabOffset);
+    event->accept();
+}
+
+void CharacterWindow::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const bool dragged = m_dragging;
+    m_leftDown = false;
+    m_dragging = false;
+    if (dragged) Q_EMIT Dragged(pos());
+    event->accept();
+}
+
+void CharacterWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+    m_leftDown = false;
+    m_dragging = false;
+    Q_EMIT DoubleClicked(event->button(), event->modifiers(), event->globalPosition().toPoint());
+    event->accept();
+}
+
+}  // namespace parlovox::platform::desktop
