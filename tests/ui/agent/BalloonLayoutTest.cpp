@@ -48,13 +48,26 @@ void ExpectGreedyWrap(const BalloonLayout& layout) {
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const BalloonLine& line = lines.at(i);
         EXPECT_LE(line.Width, layout.LineWidth()) << "line " << i;
-        EXPECT_EQ(line.Width,
+        // The ink too: nothing is drawn past the width.
+        EXPECT_LT(metrics.boundingRect(layout.Text().mid(line.Offset, line.Length)).right(),
+                  layout.LineWidth());
+        EXPECT_GE(line.Width,
                   metrics.horizontalAdvance(layout.Text().mid(line.Offset, line.Length)));
         if (i + 1 == lines.size()) continue;
         const BalloonLine& next = lines.at(i + 1);
         const QString nextWord = layout.Text().mid(next.Offset, next.Length).section(u' ', 0, 0);
         const QString longer = layout.Text().mid(line.Offset, next.Offset - line.Offset) + nextWord;
         EXPECT_GT(metrics.horizontalAdvance(longer), layout.LineWidth()) << "line " << i;
+    }
+}
+
+/// The ink of every line lies inside the text area.
+void ExpectInkInside(const BalloonLayout& layout) {
+    const QFontMetrics metrics(layout.Font());
+    for (const BalloonLine& line : layout.Lines()) {
+        const QString text = layout.Text().mid(line.Offset, line.Length);
+        EXPECT_LT(metrics.boundingRect(text).right(), layout.TextSize().width())
+            << text.toStdString();
     }
 }
 
@@ -87,7 +100,8 @@ TEST(BalloonLayoutTest, SizeToTextFitsTheTextAndFixedKeepsLinesByCharactersPerLi
     const QSize chrome(2 * BalloonGeometry::PaddingX,
                        2 * BalloonGeometry::PaddingY + BalloonGeometry::TailHeight);
     // Fixed: the file's two lines by twenty characters, whatever the text.
-    EXPECT_EQ(fixedShort.Size(), QSize(fixedShort.LineWidth(), 2 * spacing) + chrome);
+    EXPECT_EQ(fixedShort.Size().height(), 2 * spacing + chrome.height());
+    EXPECT_EQ(fixedShort.TextSize().width(), fixedShort.LineWidth());
     EXPECT_EQ(fixedLong.Size(), fixedShort.Size());
     EXPECT_EQ(fixedLong.LinesPerPage(), 2);
 
@@ -101,9 +115,21 @@ TEST(BalloonLayoutTest, SizeToTextFitsTheTextAndFixedKeepsLinesByCharactersPerLi
     int widest = 0;
     for (const BalloonLine& line : toTextLong.Lines())
         widest = std::max(widest, line.Width);
-    EXPECT_EQ(toTextLong.TextSize(), QSize(widest, int(toTextLong.Lines().size()) * spacing));
+    EXPECT_EQ(toTextLong.TextSize().height(), int(toTextLong.Lines().size()) * spacing);
+    EXPECT_EQ(toTextLong.TextSize().width(), widest);
     EXPECT_EQ(toTextLong.PageCount(), 1);
     EXPECT_EQ(toTextLong.PageText(0, Story.size()), LineTexts(toTextLong));
+}
+
+TEST(BalloonLayoutTest, ItalicTextStaysInsideTheBalloon) {
+    charfile::BalloonInfo info = Info(3, 24);
+    info.Italic = true;
+    info.FontHeight = -18;
+    for (const qint32 style : {Fixed, ToText}) {
+        SCOPED_TRACE(style);
+        for (const QString& text : {Story, u"Near the top right corner:"_s, u"fff WWW ///"_s})
+            ExpectInkInside(Layout(text, style, info));
+    }
 }
 
 TEST(BalloonLayoutTest, AFixedBalloonPagesAsTheRevealedTextOverflows) {

@@ -40,8 +40,12 @@ qsizetype TrimmedEnd(const QString& text, qsizetype start, qsizetype end) {
     return end;
 }
 
+/// The width [start, end) takes: its advance, or more where the last glyph reaches past it
+/// (as italics do).
 int Advance(const QFontMetrics& metrics, const QString& text, qsizetype start, qsizetype end) {
-    return metrics.horizontalAdvance(text.mid(start, end - start));
+    const QString part = text.mid(start, end - start);
+    if (part.isEmpty()) return 0;
+    return std::max(metrics.horizontalAdvance(part), metrics.boundingRect(part).right() + 1);
 }
 
 }  // namespace
@@ -95,6 +99,7 @@ BalloonLayout::BalloonLayout(const QString& text, const charfile::BalloonInfo& i
         shownLines = std::max<int>(1, int(m_lines.size()));
     }
     if (maxSize.isValid()) {
+        textWidth = std::min(textWidth, maxSize.width() - 2 * BalloonGeometry::PaddingX);
         const int room =
             maxSize.height() - BalloonGeometry::TailHeight - 2 * BalloonGeometry::PaddingY;
         shownLines = std::min(shownLines, std::max(1, room / m_lineSpacing));

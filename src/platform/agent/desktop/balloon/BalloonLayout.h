@@ -32,7 +32,7 @@ struct BalloonGeometry {
 struct BalloonLine {
     qsizetype Offset = 0;
     qsizetype Length = 0;
-    /// The drawn width in pixels.
+    /// The drawn width in pixels: the advance, or the ink's extent where glyphs reach past it.
     int Width = 0;
     friend bool operator==(const BalloonLine&, const BalloonLine&) = default;
 };
