@@ -57,7 +57,9 @@ void ExpectGreedyWrap(const BalloonLayout& layout) {
         const BalloonLine& next = lines.at(i + 1);
         const QString nextWord = layout.Text().mid(next.Offset, next.Length).section(u' ', 0, 0);
         const QString longer = layout.Text().mid(line.Offset, next.Offset - line.Offset) + nextWord;
-        EXPECT_GT(metrics.horizontalAdvance(longer), layout.LineWidth()) << "line " << i;
+        const int extent =
+            std::max(metrics.horizontalAdvance(longer), metrics.boundingRect(longer).right() + 1);
+        EXPECT_GT(extent, layout.LineWidth()) << "line " << i;
     }
 }
 

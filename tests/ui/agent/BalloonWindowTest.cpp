@@ -201,6 +201,23 @@ TEST_F(BalloonWindowTest, TheBalloonFollowsTheCharacter) {
     EXPECT_TRUE(second.contains(balloon.geometry()));
 }
 
+TEST_F(BalloonWindowTest, OnASmallerScreenTheBalloonIsWrappedAgainToFit) {
+    charfile::BalloonInfo info = Info();
+    info.CharsPerLine = 80;
+    QString text;
+    for (int i = 0; i < 20; ++i)
+        text += u"spoken words "_s;
+    balloon.Start(text, info, Paced, Character, Screen);
+    balloon.RevealTo(30);
+    const QStringList before = balloon.ShownLines();
+    ASSERT_GT(balloon.width(), 400);
+    const QRect small(0, 0, 400, 300);
+    balloon.Follow(QRect(150, 150, 100, 100), small);
+    EXPECT_TRUE(small.contains(balloon.geometry()));
+    // What was shown stays shown.
+    EXPECT_EQ(balloon.ShownLines().join(u' ').simplified(), before.join(u' ').simplified());
+}
+
 TEST_F(BalloonWindowTest, PaintsInTheFileColours) {
     charfile::BalloonInfo info = Info();
     info.BackColor = 0xFF2040C0;

@@ -4,7 +4,8 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QTextBoundaryFinder>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
 
@@ -129,47 +130,29 @@ void BalloonLayout::WrapParagraph(const QFontMetrics& metrics, qsizetype start, 
         emitLine(start, end);
         return;
     }
-    const auto fits = [&](qsizetype from, qsizetype to) {
-        return Advance(metrics, m_text, from, TrimmedEnd(m_text, from, to)) <= m_lineWidth;
-    };
-
-    // Greedy: each line takes as many break-separated pieces as fit.
-    const QString paragraph = m_text.mid(start, end - start);
-    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, paragraph);
-    qsizetype lineStart = start;
-    qsizetype lineEnd = start;  // the end of the pieces taken so far
-    for (qsizetype next = breaks.toNextBoundary(); next != -1; next = breaks.toNextBoundary()) {
-        const qsizetype pieceEnd = start + next;
-        if (fits(lineStart, pieceEnd)) {
-            lineEnd = pieceEnd;
-            continue;
+    // The text layout shapes the paragraph once and breaks it where Unicode allows (between
+    // words, between CJK characters), a word wider than a line between grapheme clusters. It
+    // never interprets markup.
+    QTextLayout layout(m_text.mid(start, end - start), m_font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(false);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(m_lineWidth);
+        // A line whose last glyph reaches past the width (italics) is laid out again a little
+        // narrower; a single cluster stays on its line however wide it is.
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            const qsizetype from = start + line.textStart();
+            const qsizetype to = TrimmedEnd(m_text, from, from + line.textLength());
+            const int excess = Advance(metrics, m_text, from, to) - m_lineWidth;
+            if (excess <= 0 || line.textLength() <= 1) break;
+            line.setLineWidth(std::max(1.0, line.width() - excess));
         }
-        if (lineEnd > lineStart) {
-            emitLine(lineStart, lineEnd);
-            lineStart = lineEnd;
-            if (fits(lineStart, pieceEnd)) {
-                lineEnd = pieceEnd;
-                continue;
-            }
-        }
-        // One piece wider than a line: full lines between grapheme clusters; what is left
-        // starts the next line.
-        const qsizetype wordEnd = TrimmedEnd(m_text, lineStart, pieceEnd);
-        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, paragraph);
-        graphemes.setPosition(lineStart - start);
-        qsizetype last = lineStart;
-        for (qsizetype g = graphemes.toNextBoundary(); g != -1 && start + g <= wordEnd;
-             g = graphemes.toNextBoundary()) {
-            // At least one cluster per line, however narrow the line.
-            if (last > lineStart && Advance(metrics, m_text, lineStart, start + g) > m_lineWidth) {
-                emitLine(lineStart, last);
-                lineStart = last;
-            }
-            last = start + g;
-        }
-        lineEnd = pieceEnd;
+        emitLine(start + line.textStart(), start + line.textStart() + line.textLength());
     }
-    if (lineEnd > lineStart) emitLine(lineStart, lineEnd);
+    layout.endLayout();
 }
 
 int BalloonLayout::PageCount() const {

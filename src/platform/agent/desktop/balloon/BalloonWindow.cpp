@@ -45,8 +45,9 @@ void BalloonWindow::Start(const QString& text, const charfile::BalloonInfo& info
         if (screen == nullptr) screen = QGuiApplication::primaryScreen();
         if (screen != nullptr) m_screen = screen->availableGeometry();
     }
-    m_layout = BalloonLayout(text, info, style, BalloonFont(info),
-                             m_screen.isValid() ? m_screen.size() : QSize());
+    m_sourceText = text;
+    m_info = info;
+    Lay();
     m_revealed = 0;
     m_textColor = QColor::fromRgb(info.TextColor);
     m_backColor = QColor::fromRgb(info.BackColor);
@@ -73,14 +74,24 @@ void BalloonWindow::Finish() {
 
 void BalloonWindow::Follow(const QRect& characterRect, const QRect& screenRect) {
     m_character = characterRect;
+    const bool resized = screenRect.isValid() && screenRect.size() != m_screen.size();
     if (screenRect.isValid()) m_screen = screenRect;
-    if (m_active) Place();
+    if (!m_active) return;
+    // On a screen of another size the balloon may have to be narrower or page sooner.
+    if (resized) Lay();
+    Place();
+}
+
+void BalloonWindow::Lay() {
+    m_layout = BalloonLayout(m_sourceText, m_info, m_style, BalloonFont(m_info),
+                             m_screen.isValid() ? m_screen.size() : QSize());
 }
 
 void BalloonWindow::Hide() {
     StopAutoHide();
     m_active = false;
     m_layout = {};
+    m_sourceText.clear();
     m_revealed = 0;
     hide();
 }

@@ -55,7 +55,8 @@ public:
     /// The speech of the line ended: everything shows, and an auto-hiding balloon starts its
     /// delay.
     void Finish();
-    /// The character moved; a valid screenRect replaces the screen's available geometry.
+    /// The character moved; a valid screenRect replaces the screen's available geometry (on a
+    /// screen of another size the line is wrapped again to fit it).
     void Follow(const QRect& characterRect, const QRect& screenRect = {});
     /// Hides the balloon now and forgets the line.
     void Hide();
@@ -71,10 +72,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    /// Wraps the line for the current screen.
+    void Lay();
     void Place();
     void StopAutoHide();
 
     std::unique_ptr<Timer> m_autoHide;
+    QString m_sourceText;
+    charfile::BalloonInfo m_info;
     BalloonLayout m_layout;
     BalloonPlacement m_placement;
     qint32 m_style = 0;
