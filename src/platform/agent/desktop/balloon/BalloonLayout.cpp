@@ -100,7 +100,6 @@ BalloonLayout::BalloonLayout(const QString& text, const charfile::BalloonInfo& i
         shownLines = std::max<int>(1, int(m_lines.size()));
     }
     if (maxSize.isValid()) {
-        textWidth = std::min(textWidth, maxSize.width() - 2 * BalloonGeometry::PaddingX);
         const int room =
             maxSize.height() - BalloonGeometry::TailHeight - 2 * BalloonGeometry::PaddingY;
         shownLines = std::min(shownLines, std::max(1, room / m_lineSpacing));
