@@ -41,13 +41,15 @@ public:
     /// How long a finished line stays before an auto-hiding balloon goes.
     static constexpr int AutoHideDelayMs = 2000;
 
+    /// The clock makes the auto-hide timer and must outlive the window.
     explicit BalloonWindow(Clock& clock, QWidget* parent = nullptr);
     ~BalloonWindow() override;
     BalloonWindow(const BalloonWindow&) = delete;
     BalloonWindow& operator=(const BalloonWindow&) = delete;
 
     /// A new line: `style` holds the BalloonStyleBits, `characterRect` the character window and
-    /// `screenRect` the available geometry of the screen it is on (screen pixels).
+    /// `screenRect` the available geometry of the screen it is on (screen pixels; an invalid
+    /// rectangle means the screen under the character's centre).
     void Start(const QString& text, const charfile::BalloonInfo& info, qint32 style,
                const QRect& characterRect, const QRect& screenRect);
     /// Shows the text up to a UTF-16 offset of the line; the shown text never shrinks.
