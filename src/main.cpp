@@ -8,6 +8,7 @@
 #include "platform/agent/desktop/audio/Mixer.h"
 #include "platform/agent/desktop/audio/NullAudioOutput.h"
 #include "platform/agent/desktop/audio/qt/ProgramOutput.h"
+#include "platform/agent/desktop/presence/DesktopPresence.h"
 #include "platform/agent/options/OutputOptions.h"
 #include "platform/agent/voice/EngineLineSpeaker.h"
 #include "platform/agent/voice/SpeakingAgent.h"
@@ -104,24 +105,25 @@ void RegisterForms(ui::QtFormHost& forms, ui::Program& program,
     });
 }
 
-/// The sound of the program: one mixer, played through the desktop's sound server (or, without
-/// one, a silent clock), and the agent that speaks through it. The speech engine starts when a
-/// character first needs it, not with the program.
+/// The desktop agent: one mixer, played through the desktop's sound server (or, without one, a
+/// silent clock), and the agent whose characters stand on the desktop and speak through it. The
+/// speech engine starts when a character first needs it, not with the program.
 class Voices {
 public:
-    Voices(platform::SettingsStore& store, const QString& programFolder)
+    Voices(platform::SettingsStore& store, platform::Clock& clock, const QString& programFolder)
         : m_programFolder(programFolder) {
         Reopen(platform::LoadOutputOptions(store).Device);
-        m_agent = std::make_unique<platform::SpeakingAgent>(
-            platform::SpeakingAgent::Parts{m_speaker,
-                                           m_mixer,
-                                           store,
-                                           [this](const QString& page) { ShowOptions(page); },
-                                           [this](const platform::OutputOptions& options) {
-                                               if (options.Device != m_device)
-                                                   Reopen(options.Device);
-                                           },
-                                           {}});
+        m_agent = std::make_unique<platform::SpeakingAgent>(platform::SpeakingAgent::Parts{
+            m_speaker, m_mixer, store, [this](const QString& page) { ShowOptions(page); },
+            [this](const platform::OutputOptions& options) {
+                if (options.Device != m_device) Reopen(options.Device);
+            },
+            [this, &clock](const platform::PresenceContext& c) {
+                return std::make_unique<platform::desktop::DesktopPresence>(
+                    c, platform::desktop::DesktopPresence::Parts{
+                           m_speaker, m_mixer, clock,
+                           [this](const QString& page) { ShowOptions(page); }});
+            }});
         // The settings window is a program of its own: what it stores is taken in here.
         QObject::connect(&m_follow, &QTimer::timeout, &m_follow,
                          [this] { m_agent->FollowOptions(); });
@@ -202,7 +204,7 @@ int main(int argc, char* argv[]) {
     platform::QtClock clock;
     platform::SimMessenger messenger;
     demo::DemoConversation::SignIn(messenger);
-    Voices voices(store, programFolder);
+    Voices voices(store, clock, programFolder);
 
     ui::Program program({store,
                          messenger,

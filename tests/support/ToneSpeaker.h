@@ -24,9 +24,21 @@ public:
     }
     void SetSpeedPercent(int percent) override { SpeedPercent = percent; }
 
+    /// Words are reported at one millisecond a character, each at its first character.
     qint64 Speak(const platform::SpokenLine& line, std::shared_ptr<audio::AudioStream> stream,
-                 platform::LineEvents) override {
+                 platform::LineEvents events) override {
         Lines.append(line);
+        if (events.Word) {
+            qsizetype start = -1;
+            for (qsizetype i = 0; i <= line.Text.size(); ++i) {
+                const bool space = i == line.Text.size() || line.Text[i].isSpace();
+                if (!space && start < 0) start = i;
+                if (space && start >= 0) {
+                    events.Word(start, i - start, start * 1000);
+                    start = -1;
+                }
+            }
+        }
         const qsizetype frames = Rate / 1000 * std::max<qsizetype>(10, line.Text.size());
         std::vector<qint16> tone(frames);
         for (qsizetype i = 0; i < frames; ++i) {

@@ -1,0 +1,30 @@
+#include "platform/agent/desktop/presence/DesktopPresence.h"
+
+#include "platform/agent/desktop/presence/PresenceImpl.h"
+
+namespace parlovox::platform::desktop {
+
+DesktopPresence::DesktopPresence(const PresenceContext& context, Parts parts)
+    : m_impl(Impl::Make(context, std::move(parts))) {}
+
+DesktopPresence::~DesktopPresence() {
+    m_impl->Close();
+}
+
+void DesktopPresence::Request(const AgentOperation& operation) {
+    m_impl->Request(operation);
+}
+
+void DesktopPresence::Speak(SpokenLine line, bool silent) {
+    m_impl->Add(Impl::LineItem{std::move(line), silent});
+}
+
+void DesktopPresence::PlaySound(const QString& text, audio::DecodedSound sound) {
+    m_impl->Add(Impl::SoundItem{text, std::move(sound)});
+}
+
+bool DesktopPresence::Busy() const {
+    return m_impl->Busy();
+}
+
+}  // namespace parlovox::platform::desktop

@@ -1,0 +1,503 @@
+#include "platform/agent/desktop/presence/PresenceImpl.h"
+
+#include "platform/PlatformError.h"
+#include "platform/agent/charfile/CharFileError.h"
+#include "platform/agent/charfile/CharFileReader.h"
+#include "platform/agent/desktop/audio/AudioStream.h"
+#include "platform/agent/desktop/audio/Mixer.h"
+#include "platform/agent/desktop/balloon/BalloonWindow.h"
+#include "platform/agent/desktop/character/AnimationPlayer.h"
+#include "platform/agent/desktop/character/SpeechMouth.h"
+#include "platform/agent/desktop/character/ui/CharacterWindow.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace parlovox::platform::desktop {
+namespace {
+
+// How often the balloon and the mouth look at the audio clock, and a walk takes a step.
+constexpr int kFollowMs = 20;
+// A walk covers this many pixels a second, and takes at most this long.
+constexpr int kWalkPixelsPerSecond = 600;
+constexpr int kLongestWalkMs = 1500;
+// A line nobody hears stays in the balloon this long a word (and at least a second).
+constexpr int kSilentWordMs = 250;
+
+charfile::CharacterData ReadFile(const QString& path) {
+    try {
+        return charfile::ReadCharacterFile(path);
+    } catch (const charfile::CharFileError& error) {
+        throw PlatformError(error.what());
+    }
+}
+
+/// The Moving state of a walk's direction, along its longer side.
+QString MovingState(const QPoint& from, const QPoint& to) {
+    const QPoint d = to - from;
+    if (std::abs(d.x()) >= std::abs(d.y())) {
+        return d.x() < 0 ? QStringLiteral("Moving Left") : QStringLiteral("Moving Right");
+    }
+    return d.y() < 0 ? QStringLiteral("Moving Up") : QStringLiteral("Moving Down");
+}
+
+/// The button and shift numbers of a double click, as the agent reports them.
+qint16 ButtonNumber(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::RightButton:
+            return 2;
+        case Qt::MiddleButton:
+            return 4;
+        default:
+            return 1;
+    }
+}
+qint16 ShiftNumber(Qt::KeyboardModifiers modifiers) {
+    return qint16((modifiers & Qt::ShiftModifier ? 1 : 0) |
+                  (modifiers & Qt::ControlModifier ? 2 : 0) |
+                  (modifiers & Qt::AltModifier ? 4 : 0));
+}
+
+}  // namespace
+
+std::shared_ptr<DesktopPresence::Impl> DesktopPresence::Impl::Make(const PresenceContext& context,
+                                                                   Parts parts) {
+    return std::make_shared<Impl>(context, std::move(parts), ReadFile(context.FilePath));
+}
+
+DesktopPresence::Impl::Impl(const PresenceContext& context, Parts parts,
+                            charfile::CharacterData character)
+    : m_id(context.Id),
+      m_events(context.Events),
+      m_parts(std::move(parts)),
+      m_character(std::move(character)),
+      m_player(std::make_unique<AnimationPlayer>(m_character, m_parts.Timers)),
+      m_window(std::make_unique<CharacterWindow>(m_character)),
+      m_balloon(std::make_unique<BalloonWindow>(m_parts.Timers)) {
+    m_player->OnFrameChanged = [this](qsizetype, qsizetype) {
+        m_window->ShowPlayerFrame(*m_player);
+    };
+    m_player->OnSoundCue = [this](int sound) { PlayCue(sound); };
+    m_player->OnFinished = [this](const QString&) {
+        if (m_playing) AnimationDone(m_started);
+    };
+    m_idleTimer = m_parts.Timers.CreateTimer(QStringLiteral("CharacterIdle"), IdleAfterMs,
+                                             [this] { Idle(); });
+    m_heardTimer = m_parts.Timers.CreateTimer(QStringLiteral("CharacterHeard"), kFollowMs,
+                                              [this] { Heard(); });
+    m_walkTimer = m_parts.Timers.CreateTimer(QStringLiteral("CharacterWalk"), kFollowMs,
+                                             [this] { StepMove(); });
+
+    QObject::connect(m_window.get(), &CharacterWindow::ContextMenuRequested, m_window.get(),
+                     [this](QPoint at) { OpenMenu(at); });
+    QObject::connect(m_window.get(), &CharacterWindow::DoubleClicked, m_window.get(),
+                     [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint at) {
+                         const QString id = m_id;
+                         const qint16 b = ButtonNumber(button);
+                         const qint16 s = ShiftNumber(modifiers);
+                         Raise([id, b, s, at](AgentEvents& events) {
+                             events.DblClick(id, b, s, at.x(), at.y());
+                         });
+                     });
+    QObject::connect(m_window.get(), &CharacterWindow::Dragged, m_window.get(),
+                     [this](QPoint) { Follow(); });
+    // The first frame: the character at rest, until it is shown.
+    try {
+        (void)m_player->PlayState(QStringLiteral("RestPose"));
+    } catch (const PlatformError&) {
+    }
+}
+
+DesktopPresence::Impl::~Impl() {
+    Close();
+}
+
+void DesktopPresence::Impl::Close() {
+    if (m_closed) return;
+    m_closed = true;
+    m_queue.clear();
+    if (m_lineId != 0) m_parts.Speaker.Cancel(m_lineId);
+    if (m_stream) m_stream->Cancel();
+    m_stream.reset();
+    m_player->OnFrameChanged = {};
+    m_player->OnFinished = {};
+    m_player->OnSoundCue = {};
+    m_player->Stop();
+    m_idleTimer->SetEnabled(false);
+    m_heardTimer->SetEnabled(false);
+    m_walkTimer->SetEnabled(false);
+    if (m_silentTimer) m_silentTimer->SetEnabled(false);
+    m_menu.reset();
+    m_balloon->Hide();
+    m_window->hide();
+}
+
+void DesktopPresence::Impl::Request(const AgentOperation& operation) {
+    const QString& op = operation.Op;
+    if (op == QLatin1String("Show")) {
+        Add(ShowItem{});
+    } else if (op == QLatin1String("Hide")) {
+        Add(HideItem{});
+    } else if (op == QLatin1String("MoveTo")) {
+        Add(MoveItem{QPoint(operation.A, operation.B)});
+    } else if (op == QLatin1String("Play")) {
+        // An animation the character lacks fails now, not when its turn comes.
+        if (m_character.FindAnimation(operation.Text) < 0) {
+            throw PlatformError("the character has no such animation");
+        }
+        Add(PlayItem{operation.Text});
+    } else if (op == QLatin1String("Stop")) {
+        // The animation in progress ends; what is queued stays.
+        if (m_idling || (m_playing && m_leavable)) LeaveAnimation();
+    } else if (op == QLatin1String("Balloon.Style")) {
+        m_balloonStyle = operation.A;
+    } else if (op == QLatin1String("Commands.Add")) {
+        m_commands.push_back({operation.Text, operation.Extra, operation.A != 0});
+    }
+}
+
+void DesktopPresence::Impl::Add(Item item) {
+    if (m_closed) return;
+    m_idleTimer->SetEnabled(false);
+    m_queue.push_back(std::move(item));
+    // An animation that would go on for ever (a listening pose, idling) gives way.
+    if (m_idling || (m_playing && m_leavable)) {
+        LeaveAnimation();
+    } else {
+        Pump();
+    }
+}
+
+void DesktopPresence::Impl::LeaveAnimation() {
+    if (m_idling) {
+        m_idling = false;
+        m_player->Exit([weak = weak_from_this()] {
+            if (const auto self = weak.lock()) self->Pump();
+        });
+        return;
+    }
+    if (m_playing && !m_player->IsExiting()) {
+        const quint64 item = m_started;
+        m_player->Exit([weak = weak_from_this(), item] {
+            if (const auto self = weak.lock()) {
+                if (self->m_playing && self->m_started == item) self->AnimationDone(item);
+            }
+        });
+    }
+}
+
+void DesktopPresence::Impl::Pump() {
+    while (!m_closed && !m_current && !m_idling && !m_queue.empty()) {
+        Item item = std::move(m_queue.front());
+        m_queue.pop_front();
+        m_current = true;
+        ++m_started;
+        if (Begin(item)) m_current = false;
+    }
+    if (!m_current && m_queue.empty()) ArmIdle();
+}
+
+void DesktopPresence::Impl::AnimationDone(quint64 item) {
+    m_playing = false;
+    m_leavable = false;
+    if (m_hideAfter) {
+        m_hideAfter = false;
+        m_window->hide();
+    }
+    Finish(item);
+}
+
+void DesktopPresence::Impl::Finish(quint64 item) {
+    if (item != m_started || !m_current) return;
+    m_current = false;
+    Pump();
+}
+
+bool DesktopPresence::Impl::Begin(Item& item) {
+    if (std::holds_alternative<ShowItem>(item)) {
+        if (!m_window->isVisible()) {
+            m_window->show();
+            Follow();
+        }
+        if (m_player->PlayState(QStringLiteral("Showing")).isEmpty()) return true;
+        m_playing = true;
+        return false;
+    }
+    if (std::holds_alternative<HideItem>(item)) {
+        m_balloon->Hide();
+        if (!m_window->isVisible() || m_player->PlayState(QStringLiteral("Hiding")).isEmpty()) {
+            m_window->hide();
+            return true;
+        }
+        // The window goes when the Hiding animation has ended.
+        m_playing = true;
+        m_hideAfter = true;
+        return false;
+    }
+    if (const auto* move = std::get_if<MoveItem>(&item)) return BeginMove(move->To);
+    if (const auto* play = std::get_if<PlayItem>(&item)) {
+        try {
+            m_player->Play(play->Animation);
+        } catch (const PlatformError&) {
+            return true;
+        }
+        if (!m_player->IsPlaying()) return true;
+        m_playing = true;
+        m_leavable = true;
+        return false;
+    }
+    if (auto* line = std::get_if<LineItem>(&item)) return BeginLine(*line);
+    return BeginSound(std::get<SoundItem>(item));
+}
+
+bool DesktopPresence::Impl::BeginMove(const QPoint& to) {
+    const QPoint from = m_window->pos();
+    if (!m_window->isVisible() || from == to) {
+        m_window->Move(to);
+        Follow();
+        return true;
+    }
+    const double distance = std::hypot(double(to.x() - from.x()), double(to.y() - from.y()));
+    const int ms = std::min(kLongestWalkMs, int(distance * 1000 / kWalkPixelsPerSecond));
+    m_walkFrom = from;
+    m_walkTo = to;
+    m_walkStep = 0;
+    m_walkSteps = std::max(1, ms / kFollowMs);
+    try {
+        (void)m_player->PlayState(MovingState(from, to));
+    } catch (const PlatformError&) {
+    }
+    m_walkTimer->SetEnabled(true);
+    return false;
+}
+
+void DesktopPresence::Impl::StepMove() {
+    ++m_walkStep;
+    const double t = std::min(1.0, double(m_walkStep) / m_walkSteps);
+    m_window->Move(m_walkFrom + (m_walkTo - m_walkFrom) * t);
+    Follow();
+    if (m_walkStep < m_walkSteps) return;
+    m_walkTimer->SetEnabled(false);
+    const quint64 item = m_started;
+    m_player->Exit([weak = weak_from_this(), item] {
+        if (const auto self = weak.lock()) self->Finish(item);
+    });
+}
+
+bool DesktopPresence::Impl::BeginLine(LineItem& item) {
+    const QString text = item.Line.Text;
+    if (m_window->isVisible()) {
+        m_balloon->Start(text, m_character.Balloon.value_or(charfile::BalloonInfo{}),
+                         m_balloonStyle, m_window->geometry(), Screen());
+    }
+    if (!m_player->FrameHasMouths()) {
+        m_speakingState = !m_player->PlayState(QStringLiteral("Speaking")).isEmpty();
+    }
+    m_words.clear();
+    m_mouths.clear();
+    const quint64 number = m_started;
+    if (item.Silent) {
+        // Nobody hears it: the text shows for a while and the character goes on.
+        m_balloon->RevealTo(text.size());
+        const qsizetype words = text.split(u' ', Qt::SkipEmptyParts).size();
+        m_silentTimer = m_parts.Timers.CreateTimer(
+            QStringLiteral("CharacterSilentLine"),
+            std::max(1000, int(std::min<qsizetype>(words, 200)) * kSilentWordMs),
+            [this, number] { LineEnded(number); });
+        m_silentTimer->SetEnabled(true);
+        return false;
+    }
+    const auto weak = weak_from_this();
+    m_stream = m_parts.Mixer.Open(m_parts.Speaker.Format(), [weak, number] {
+        // On the output's thread: the line has been heard to its end.
+        QCoreApplication* const application = QCoreApplication::instance();
+        if (!application) return;
+        QMetaObject::invokeMethod(
+            application,
+            [weak, number] {
+                if (const auto self = weak.lock()) self->LineEnded(number);
+            },
+            Qt::QueuedConnection);
+    });
+    LineEvents events;
+    events.Word = [weak, number](qsizetype offset, qsizetype length, qint64 us) {
+        QCoreApplication* const application = QCoreApplication::instance();
+        if (!application) return;
+        QMetaObject::invokeMethod(
+            application,
+            [weak, number, offset, length, us] {
+                const auto self = weak.lock();
+                if (self && self->m_started == number) {
+                    self->m_words.push_back({us, offset + length});
+                }
+            },
+            Qt::QueuedConnection);
+    };
+    events.Mouth = [weak, number](int mouth, qint64 us) {
+        QCoreApplication* const application = QCoreApplication::instance();
+        if (!application) return;
+        QMetaObject::invokeMethod(
+            application,
+            [weak, number, mouth, us] {
+                const auto self = weak.lock();
+                if (self && self->m_started == number) self->m_mouths.push_back({us, mouth});
+            },
+            Qt::QueuedConnection);
+    };
+    m_lineId = m_parts.Speaker.Speak(item.Line, m_stream, std::move(events));
+    m_heardTimer->SetEnabled(true);
+    return false;
+}
+
+void DesktopPresence::Impl::Heard() {
+    if (!m_stream) return;
+    const qint64 now = m_stream->PositionUs();
+    // The words heard so far show; the mouth takes the last shape reached.
+    qsizetype reveal = -1;
+    std::erase_if(m_words, [&](const Timed& word) {
+        if (word.Us > now) return false;
+        reveal = std::max(reveal, word.Offset);
+        return true;
+    });
+    if (reveal >= 0) m_balloon->RevealTo(reveal);
+    int mouth = -2;
+    std::erase_if(m_mouths, [&](const Timed& shape) {
+        if (shape.Us > now) return false;
+        mouth = int(shape.Offset);
+        return true;
+    });
+    if (mouth != -2) m_player->SetMouth(SpeechMouthToFileMouth(mouth));
+}
+
+void DesktopPresence::Impl::LineEnded(quint64 item) {
+    if (item != m_started) return;
+    m_heardTimer->SetEnabled(false);
+    if (m_silentTimer) m_silentTimer->SetEnabled(false);
+    m_stream.reset();
+    m_lineId = 0;
+    m_words.clear();
+    m_mouths.clear();
+    m_balloon->Finish();
+    m_player->SetMouth(NoMouth);
+    if (m_speakingState) {
+        m_speakingState = false;
+        m_player->Exit([weak = weak_from_this(), item] {
+            if (const auto self = weak.lock()) self->Finish(item);
+        });
+        return;
+    }
+    Finish(item);
+}
+
+bool DesktopPresence::Impl::BeginSound(SoundItem& item) {
+    if (m_window->isVisible() && !item.Text.trimmed().isEmpty()) {
+        m_balloon->Start(item.Text, m_character.Balloon.value_or(charfile::BalloonInfo{}),
+                         m_balloonStyle, m_window->geometry(), Screen());
+        m_balloon->RevealTo(item.Text.size());
+    }
+    const quint64 number = m_started;
+    const auto weak = weak_from_this();
+    try {
+        m_stream = m_parts.Mixer.Open({item.Sound.SampleRate, item.Sound.Channels}, [weak, number] {
+            QCoreApplication* const application = QCoreApplication::instance();
+            if (!application) return;
+            QMetaObject::invokeMethod(
+                application,
+                [weak, number] {
+                    if (const auto self = weak.lock()) self->LineEnded(number);
+                },
+                Qt::QueuedConnection);
+        });
+    } catch (const PlatformError&) {
+        return true;
+    }
+    m_stream->Write(item.Sound.Samples);
+    m_stream->Finish();
+    return false;
+}
+
+void DesktopPresence::Impl::PlayCue(int sound) {
+    if (sound < 0 || sound >= m_character.Sounds.size()) return;
+    try {
+        const audio::DecodedSound decoded =
+            audio::DecodeWav(m_character.Sounds[sound].Wave.View().toByteArray());
+        const auto stream = m_parts.Mixer.Open({decoded.SampleRate, decoded.Channels});
+        stream->Write(decoded.Samples);
+        stream->Finish();  // it plays to its end on its own
+    } catch (const PlatformError&) {
+        // A damaged sound in the file: the animation goes on without it.
+    }
+}
+
+void DesktopPresence::Impl::ArmIdle() {
+    if (!m_idling && m_window->isVisible()) m_idleTimer->SetEnabled(true);
+}
+
+void DesktopPresence::Impl::Idle() {
+    m_idleTimer->SetEnabled(false);
+    if (m_current || !m_queue.empty() || !m_window->isVisible()) return;
+    try {
+        m_idling = !m_player->PlayState(QStringLiteral("IdlingLevel1")).isEmpty();
+    } catch (const PlatformError&) {
+        m_idling = false;
+    }
+    const QString id = m_id;
+    Raise([id](AgentEvents& events) { events.IdleStart(id); });
+}
+
+void DesktopPresence::Impl::Follow() {
+    m_balloon->Follow(m_window->geometry());
+}
+
+QRect DesktopPresence::Impl::Screen() const {
+    const QScreen* screen = QGuiApplication::screenAt(m_window->geometry().center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+void DesktopPresence::Impl::Raise(std::function<void(AgentEvents&)> event) {
+    // Posted: a notification never arrives inside a call of the program.
+    QCoreApplication* const application = QCoreApplication::instance();
+    if (!application) return;
+    QMetaObject::invokeMethod(
+        application,
+        [weak = weak_from_this(), event = std::move(event)] {
+            const auto self = weak.lock();
+            if (!self) return;
+            if (AgentEvents* const sink = self->m_events ? self->m_events() : nullptr) {
+                event(*sink);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+std::unique_ptr<QMenu> DesktopPresence::Impl::BuildMenu() {
+    auto menu = std::make_unique<QMenu>();
+    for (const Command& command : m_commands) {
+        // Captions are shown as plain text with their access keys.
+        QAction* const action = menu->addAction(command.Caption);
+        action->setEnabled(command.Enabled);
+        const QString name = command.Name;
+        QObject::connect(action, &QAction::triggered, action, [this, name] {
+            Raise([name](AgentEvents& events) { events.Command(name); });
+        });
+    }
+    if (!m_commands.empty()) menu->addSeparator();
+    QAction* const options = menu->addAction(
+        QCoreApplication::translate("parlovox::platform::desktop", "Character &Options..."));
+    QObject::connect(options, &QAction::triggered, options, [this] {
+        if (m_parts.ShowOptions) m_parts.ShowOptions(QStringLiteral("Output"));
+    });
+    return menu;
+}
+
+void DesktopPresence::Impl::OpenMenu(QPoint at) {
+    m_menu = BuildMenu();
+    m_menu->popup(at);
+}
+
+}  // namespace parlovox::platform::desktop

@@ -1,0 +1,167 @@
+#include "platform/PlatformError.h"
+#include "platform/agent/charfile/CharFileWriter.h"
+#include "platform/agent/desktop/audio/Mixer.h"
+#include "platform/agent/desktop/audio/RecordingAudioOutput.h"
+#include "platform/agent/desktop/balloon/BalloonWindow.h"
+#include "platform/agent/desktop/character/AnimationPlayer.h"
+#include "platform/agent/desktop/character/ui/CharacterWindow.h"
+#include "platform/agent/desktop/presence/DesktopPresence.h"
+#include "platform/agent/desktop/presence/PresenceImpl.h"
+#include "platform/timer/virtual/VirtualClock.h"
+#include "support/TempFolder.h"
+#include "support/TinyCharacter.h"
+#include "support/ToneSpeaker.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+namespace parlovox::platform::desktop {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+/// Remembers every notification.
+class Events final : public AgentEvents {
+public:
+    QStringList seen;
+    void DblClick(const QString& id, qint16 button, qint16 shift, qint32 x, qint32 y) override {
+        seen << u"DblClick %1 %2 %3 %4 %5"_s.arg(id).arg(button).arg(shift).arg(x).arg(y);
+    }
+    void Command(const QString& name) override { seen << u"Command "_s + name; }
+    void IdleStart(const QString& id) override { seen << u"IdleStart "_s + id; }
+    void Restart() override { seen << u"Restart"_s; }
+    void Shutdown() override { seen << u"Shutdown"_s; }
+};
+
+AgentOperation Op(const char* op, const QString& text = {}, qint32 a = 0, qint32 b = 0,
+                  const QString& extra = {}) {
+    AgentOperation operation;
+    operation.Op = QString::fromLatin1(op);
+    operation.Id = u"ann@x"_s;
+    operation.Text = text;
+    operation.Extra = extra;
+    operation.A = a;
+    operation.B = b;
+    return operation;
+}
+
+class DesktopPresenceTest : public ::testing::Test {
+protected:
+    DesktopPresenceTest() {
+        charfile::WriteCharacterFile(test::TinyCharacter(u"Tiny"_s), file);
+        presence = std::make_unique<DesktopPresence>(
+            PresenceContext{u"ann@x"_s, file, [this] { return &events; }},
+            DesktopPresence::Parts{speaker, mixer, clock,
+                                   [this](const QString& page) { pages << page; }});
+    }
+    DesktopPresence::Impl& In() { return presence->Inside(); }
+    /// Lets time pass: the clock, the sound and the event loop.
+    void Pass(int ms) {
+        for (int i = 0; i < ms / 10; ++i) {
+            clock.Advance(10);
+            output.AdvanceUs(10'000);
+            QCoreApplication::processEvents();
+        }
+    }
+
+    test::TempFolder folder;
+    QString file = folder.Path(u"tiny.acs"_s);
+    test::ToneSpeaker speaker;
+    audio::Mixer mixer;
+    audio::RecordingAudioOutput output{mixer};
+    VirtualClock clock;
+    Events events;
+    QStringList pages;
+    std::unique_ptr<DesktopPresence> presence;
+};
+
+TEST_F(DesktopPresenceTest, ShowsMovesAndSpeaksInTurnWithTheBalloonFollowingTheVoice) {
+    presence->Request(Op("Balloon.Style", {}, BalloonOn | BalloonAutoHide | BalloonAutoPace));
+    presence->Request(Op("MoveTo", {}, 300, 200));
+    presence->Request(Op("Show"));
+    EXPECT_TRUE(In().Window().isVisible());
+    EXPECT_EQ(In().Window().pos(), QPoint(300, 200));
+
+    // The tone speaker takes a millisecond a character: this line lasts 300 ms.
+    const QString first =
+        QString(u"one two three four five six seven eight nine ten "_s).repeated(6);
+    presence->Speak({first, 1033, {}}, false);
+    presence->Speak({u"second line"_s, 1033, {}}, false);
+    EXPECT_EQ(speaker.Texts(), QStringList{first});
+    EXPECT_TRUE(In().Balloon().isVisible());
+    Pass(100);
+    // Word by word: the words heard so far are shown, not the whole line.
+    EXPECT_GT(In().Balloon().Revealed(), 50);
+    EXPECT_LT(In().Balloon().Revealed(), 150);
+    Pass(300);
+    EXPECT_EQ(speaker.Texts().value(1), u"second line"_s) << "the next line after the first";
+    Pass(300);
+    EXPECT_FALSE(presence->Busy());
+    Pass(BalloonWindow::AutoHideDelayMs + 100);
+    EXPECT_FALSE(In().Balloon().isVisible()) << "auto-hide after the speech";
+}
+
+TEST_F(DesktopPresenceTest, AnAnimationGivesWayToTheNextRequestAndStopKeepsTheQueue) {
+    presence->Request(Op("Show"));
+    EXPECT_THROW(presence->Request(Op("Play", u"NoSuchAnimation"_s)), PlatformError);
+    presence->Request(Op("Play", u"wave"_s));
+    EXPECT_EQ(In().Player().CurrentAnimationName(), u"Wave"_s);
+    presence->Speak({u"after the wave"_s, 1033, {}}, false);
+    presence->Request(Op("Stop"));
+    Pass(500);
+    EXPECT_EQ(speaker.Texts(), QStringList{u"after the wave"_s});
+}
+
+TEST_F(DesktopPresenceTest, IdlingRaisesIdleStartOnceTheQueueHasBeenEmptyAWhile) {
+    presence->Request(Op("Show"));
+    Pass(DesktopPresence::IdleAfterMs - 100);
+    EXPECT_TRUE(events.seen.isEmpty());
+    Pass(200);
+    EXPECT_EQ(events.seen, QStringList{u"IdleStart ann@x"_s});
+    EXPECT_TRUE(In().Idling());
+    presence->Speak({u"awake"_s, 1033, {}}, false);
+    Pass(100);
+    EXPECT_FALSE(In().Idling());
+    EXPECT_EQ(speaker.Texts(), QStringList{u"awake"_s});
+}
+
+TEST_F(DesktopPresenceTest, TheMenuListsTheCommandsAndAChoiceIsRaisedAsCommand) {
+    presence->Request(Op("Commands.Add", u"Q%ann@x"_s, 1, 0, u"&Quick Message"_s));
+    presence->Request(Op("Commands.Add", u"Off"_s, 0, 0, u"<b>Not now</b>"_s));
+    const std::unique_ptr<QMenu> menu = In().BuildMenu();
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_GE(actions.size(), 4);
+    EXPECT_EQ(actions[0]->text(), u"&Quick Message"_s);
+    EXPECT_TRUE(actions[0]->isEnabled());
+    EXPECT_EQ(actions[1]->text(), u"<b>Not now</b>"_s);
+    EXPECT_FALSE(actions[1]->isEnabled());
+    actions[0]->trigger();
+    EXPECT_TRUE(events.seen.isEmpty()) << "posted, not delivered inside the call";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(events.seen, QStringList{u"Command Q%ann@x"_s});
+    actions.last()->trigger();
+    EXPECT_EQ(pages, QStringList{u"Output"_s});
+}
+
+TEST_F(DesktopPresenceTest, ADoubleClickIsRaisedWithItsButtonShiftAndPlace) {
+    presence->Request(Op("Show"));
+    Q_EMIT In().Window().DoubleClicked(Qt::LeftButton, Qt::ShiftModifier | Qt::AltModifier,
+                                       QPoint(12, 34));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(events.seen, QStringList{u"DblClick ann@x 1 5 12 34"_s});
+}
+
+TEST_F(DesktopPresenceTest, HideHidesTheCharacterAndItsBalloon) {
+    presence->Request(Op("Show"));
+    presence->Speak({u"bye"_s, 1033, {}}, false);
+    presence->Request(Op("Hide"));
+    Pass(200);
+    EXPECT_FALSE(In().Window().isVisible());
+    EXPECT_FALSE(In().Balloon().isVisible());
+}
+
+}  // namespace
+}  // namespace parlovox::platform::desktop
