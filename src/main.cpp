@@ -112,7 +112,11 @@ class Voices {
 public:
     Voices(platform::SettingsStore& store, platform::Clock& clock, const QString& programFolder)
         : m_programFolder(programFolder) {
-        Reopen(platform::LoadOutputOptions(store).Device);
+        // The sound device opens once the main window is up: the program's start does not wait
+        // for the sound server. What is said before then waits in the mixer.
+        QTimer::singleShot(
+            0, &m_follow,
+            [this, device = platform::LoadOutputOptions(store).Device] { Reopen(device); });
         m_agent = std::make_unique<platform::SpeakingAgent>(platform::SpeakingAgent::Parts{
             m_speaker, m_mixer, store, [this](const QString& page) { ShowOptions(page); },
             [this](const platform::OutputOptions& options) {
