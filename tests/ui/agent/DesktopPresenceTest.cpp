@@ -122,6 +122,8 @@ TEST_F(DesktopPresenceTest, IdlingRaisesIdleStartOnceTheQueueHasBeenEmptyAWhile)
     Pass(200);
     EXPECT_EQ(events.seen, QStringList{u"IdleStart ann@x"_s});
     EXPECT_TRUE(In().Idling());
+    Pass(2 * DesktopPresence::IdleAfterMs);  // deeper into idling, and still one IdleStart
+    EXPECT_EQ(events.seen, QStringList{u"IdleStart ann@x"_s});
     presence->Speak({u"awake"_s, 1033, {}}, false);
     Pass(100);
     EXPECT_FALSE(In().Idling());

@@ -21,12 +21,15 @@ namespace parlovox::platform::desktop {
 /// - Speak shows the line in the balloon word by word as it is heard, moves the mouth with the
 ///   speech (on frames that have mouths, else the Speaking state plays), or plays a sound.
 /// - Stop leaves the animation in progress (and idling) at once; what is queued stays.
-/// With nothing to do for IdleAfterMs, the character starts idling and IdleStart is raised.
+/// With nothing to do for IdleAfterMs, the character starts idling (an idle animation now and
+/// then, deeper levels as time goes on) and IdleStart is raised.
 /// A right click opens the menu of its commands and the agent's own entries; choosing a command
 /// raises Command, a double click DblClick; the user may drag the character.
 class DesktopPresence final : public CharacterPresence {
 public:
     static constexpr int IdleAfterMs = 15000;
+    /// While idling, the pause between two idle animations.
+    static constexpr int IdlePauseMs = 5000;
 
     struct Parts {
         LineSpeaker& Speaker;

@@ -20,6 +20,8 @@
 namespace parlovox::platform::desktop {
 namespace {
 
+using namespace Qt::StringLiterals;
+
 // How often the balloon and the mouth look at the audio clock, and a walk takes a step.
 constexpr int kFollowMs = 20;
 // A walk covers this many pixels a second, and takes at most this long.
@@ -83,10 +85,21 @@ DesktopPresence::Impl::Impl(const PresenceContext& context, Parts parts,
     };
     m_player->OnSoundCue = [this](int sound) { PlayCue(sound); };
     m_player->OnFinished = [this](const QString&) {
-        if (m_playing) AnimationDone(m_started);
+        if (m_playing) {
+            AnimationDone(m_started);
+        } else if (m_idling) {
+            // Another of the level's animations after a pause: an idle character fidgets now
+            // and then, not all the time.
+            m_idlePause->SetEnabled(true);
+        }
     };
     m_idleTimer = m_parts.Timers.CreateTimer(QStringLiteral("CharacterIdle"), IdleAfterMs,
                                              [this] { Idle(); });
+    m_idlePause =
+        m_parts.Timers.CreateTimer(QStringLiteral("CharacterIdlePause"), IdlePauseMs, [this] {
+            m_idlePause->SetEnabled(false);
+            if (m_idling) PlayIdle();
+        });
     m_heardTimer = m_parts.Timers.CreateTimer(QStringLiteral("CharacterHeard"), kFollowMs,
                                               [this] { Heard(); });
     m_walkTimer = m_parts.Timers.CreateTimer(QStringLiteral("CharacterWalk"), kFollowMs,
@@ -128,6 +141,7 @@ void DesktopPresence::Impl::Close() {
     m_player->OnSoundCue = {};
     m_player->Stop();
     m_idleTimer->SetEnabled(false);
+    m_idlePause->SetEnabled(false);
     m_heardTimer->SetEnabled(false);
     m_walkTimer->SetEnabled(false);
     if (m_silentTimer) m_silentTimer->SetEnabled(false);
@@ -175,6 +189,9 @@ void DesktopPresence::Impl::Add(Item item) {
 void DesktopPresence::Impl::LeaveAnimation() {
     if (m_idling) {
         m_idling = false;
+        m_idleLevel = 0;
+        m_idleTimer->SetEnabled(false);
+        m_idlePause->SetEnabled(false);
         m_player->Exit([weak = weak_from_this()] {
             if (const auto self = weak.lock()) self->Pump();
         });
@@ -438,15 +455,27 @@ void DesktopPresence::Impl::ArmIdle() {
 }
 
 void DesktopPresence::Impl::Idle() {
-    m_idleTimer->SetEnabled(false);
-    if (m_current || !m_queue.empty() || !m_window->isVisible()) return;
-    try {
-        m_idling = !m_player->PlayState(QStringLiteral("IdlingLevel1")).isEmpty();
-    } catch (const PlatformError&) {
-        m_idling = false;
+    if (m_current || !m_queue.empty() || !m_window->isVisible()) {
+        m_idleTimer->SetEnabled(false);
+        return;
     }
-    const QString id = m_id;
-    Raise([id](AgentEvents& events) { events.IdleStart(id); });
+    // Deeper into idling each time the timer comes round while nothing happens: levels 1 to 3.
+    const bool starting = m_idleLevel == 0;
+    m_idleLevel = std::min(m_idleLevel + 1, 3);
+    m_idling = true;
+    PlayIdle();
+    if (starting) {
+        const QString id = m_id;
+        Raise([id](AgentEvents& events) { events.IdleStart(id); });
+    }
+}
+
+void DesktopPresence::Impl::PlayIdle() {
+    try {
+        (void)m_player->PlayState(u"IdlingLevel%1"_s.arg(m_idleLevel));
+    } catch (const PlatformError&) {
+        // A character without idle animations stands still.
+    }
 }
 
 void DesktopPresence::Impl::Follow() {

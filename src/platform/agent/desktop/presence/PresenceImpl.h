@@ -88,6 +88,7 @@ private:
     void LeaveAnimation();
     void ArmIdle();
     void Idle();
+    void PlayIdle();
     void Post(std::function<void(Impl&)> call);
     void Raise(std::function<void(AgentEvents&)> event);
     void PlayCue(int sound);
@@ -111,8 +112,10 @@ private:
     bool m_playing = false;   // the item in progress is an animation
     bool m_leavable = false;  // ... that the next request (or Stop) may leave early
     bool m_idling = false;
+    int m_idleLevel = 0;       // 1 to 3 while idling
     bool m_hideAfter = false;  // the animation in progress is the Hiding one
     std::unique_ptr<Timer> m_idleTimer;
+    std::unique_ptr<Timer> m_idlePause;  // between two idle animations
 
     // A line being heard.
     std::shared_ptr<audio::AudioStream> m_stream;
