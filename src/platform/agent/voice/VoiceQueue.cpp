@@ -3,9 +3,7 @@
 #include "platform/PlatformError.h"
 #include "platform/agent/desktop/audio/AudioStream.h"
 #include "platform/agent/desktop/audio/Mixer.h"
-
-#include <QCoreApplication>
-#include <QMetaObject>
+#include "platform/agent/voice/PostToUi.h"
 
 namespace parlovox::platform {
 namespace {
@@ -34,14 +32,9 @@ struct VoiceQueue::State : std::enable_shared_from_this<State> {
     /// on in the user-interface thread, if it still exists then.
     std::function<void()> EndNotice(quint64 item) {
         return [weak = weak_from_this(), item] {
-            QCoreApplication* const application = QCoreApplication::instance();
-            if (!application) return;
-            QMetaObject::invokeMethod(
-                application,
-                [weak, item] {
-                    if (const std::shared_ptr<State> state = weak.lock()) state->Ended(item);
-                },
-                Qt::QueuedConnection);
+            PostToUi([weak, item] {
+                if (const std::shared_ptr<State> state = weak.lock()) state->Ended(item);
+            });
         };
     }
 

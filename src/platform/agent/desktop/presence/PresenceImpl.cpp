@@ -9,6 +9,7 @@
 #include "platform/agent/desktop/character/AnimationPlayer.h"
 #include "platform/agent/desktop/character/SpeechMouth.h"
 #include "platform/agent/desktop/character/ui/CharacterWindow.h"
+#include "platform/agent/voice/PostToUi.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -329,45 +330,34 @@ bool DesktopPresence::Impl::BeginLine(LineItem& item) {
         return false;
     }
     const auto weak = weak_from_this();
-    m_stream = m_parts.Mixer.Open(m_parts.Speaker.Format(), [weak, number] {
-        // On the output's thread: the line has been heard to its end.
-        QCoreApplication* const application = QCoreApplication::instance();
-        if (!application) return;
-        QMetaObject::invokeMethod(
-            application,
-            [weak, number] {
-                if (const auto self = weak.lock()) self->LineEnded(number);
-            },
-            Qt::QueuedConnection);
-    });
+    m_stream = m_parts.Mixer.Open(m_parts.Speaker.Format(), EndNotice(number));
     LineEvents events;
     events.Word = [weak, number](qsizetype offset, qsizetype length, qint64 us) {
-        QCoreApplication* const application = QCoreApplication::instance();
-        if (!application) return;
-        QMetaObject::invokeMethod(
-            application,
-            [weak, number, offset, length, us] {
-                const auto self = weak.lock();
-                if (self && self->m_started == number) {
-                    self->m_words.push_back({us, offset + length});
-                }
-            },
-            Qt::QueuedConnection);
+        PostToUi([weak, number, offset, length, us] {
+            const auto self = weak.lock();
+            if (self && self->m_started == number) {
+                self->m_words.push_back({us, offset + length});
+            }
+        });
     };
     events.Mouth = [weak, number](int mouth, qint64 us) {
-        QCoreApplication* const application = QCoreApplication::instance();
-        if (!application) return;
-        QMetaObject::invokeMethod(
-            application,
-            [weak, number, mouth, us] {
-                const auto self = weak.lock();
-                if (self && self->m_started == number) self->m_mouths.push_back({us, mouth});
-            },
-            Qt::QueuedConnection);
+        PostToUi([weak, number, mouth, us] {
+            const auto self = weak.lock();
+            if (self && self->m_started == number) self->m_mouths.push_back({us, mouth});
+        });
     };
     m_lineId = m_parts.Speaker.Speak(item.Line, m_stream, std::move(events));
     m_heardTimer->SetEnabled(true);
     return false;
+}
+
+std::function<void()> DesktopPresence::Impl::EndNotice(quint64 item) {
+    // Called on the output's thread when the stream has been heard to its end.
+    return [weak = weak_from_this(), item] {
+        PostToUi([weak, item] {
+            if (const auto self = weak.lock()) self->LineEnded(item);
+        });
+    };
 }
 
 void DesktopPresence::Impl::Heard() {
@@ -416,19 +406,9 @@ bool DesktopPresence::Impl::BeginSound(SoundItem& item) {
                          m_balloonStyle, m_window->geometry(), Screen());
         m_balloon->RevealTo(item.Text.size());
     }
-    const quint64 number = m_started;
-    const auto weak = weak_from_this();
     try {
-        m_stream = m_parts.Mixer.Open({item.Sound.SampleRate, item.Sound.Channels}, [weak, number] {
-            QCoreApplication* const application = QCoreApplication::instance();
-            if (!application) return;
-            QMetaObject::invokeMethod(
-                application,
-                [weak, number] {
-                    if (const auto self = weak.lock()) self->LineEnded(number);
-                },
-                Qt::QueuedConnection);
-        });
+        m_stream =
+            m_parts.Mixer.Open({item.Sound.SampleRate, item.Sound.Channels}, EndNotice(m_started));
     } catch (const PlatformError&) {
         return true;
     }
@@ -490,18 +470,13 @@ QRect DesktopPresence::Impl::Screen() const {
 
 void DesktopPresence::Impl::Raise(std::function<void(AgentEvents&)> event) {
     // Posted: a notification never arrives inside a call of the program.
-    QCoreApplication* const application = QCoreApplication::instance();
-    if (!application) return;
-    QMetaObject::invokeMethod(
-        application,
-        [weak = weak_from_this(), event = std::move(event)] {
-            const auto self = weak.lock();
-            if (!self) return;
-            if (AgentEvents* const sink = self->m_events ? self->m_events() : nullptr) {
-                event(*sink);
-            }
-        },
-        Qt::QueuedConnection);
+    PostToUi([weak = weak_from_this(), event = std::move(event)] {
+        const auto self = weak.lock();
+        if (!self) return;
+        if (AgentEvents* const sink = self->m_events ? self->m_events() : nullptr) {
+            event(*sink);
+        }
+    });
 }
 
 std::unique_ptr<QMenu> DesktopPresence::Impl::BuildMenu() {

@@ -84,6 +84,8 @@ private:
     void Follow();
     void Heard();
     void LineEnded(quint64 item);
+    /// What the mixer calls when the stream of an item has been heard to its end.
+    [[nodiscard]] std::function<void()> EndNotice(quint64 item);
     /// Leaves the animation in progress (or the idling) when the character must go on.
     void LeaveAnimation();
     void ArmIdle();
