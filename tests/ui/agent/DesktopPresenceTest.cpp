@@ -125,7 +125,8 @@ TEST_F(DesktopPresenceTest, IdlingRaisesIdleStartOnceTheQueueHasBeenEmptyAWhile)
     Pass(2 * DesktopPresence::IdleAfterMs);  // deeper into idling, and still one IdleStart
     EXPECT_EQ(events.seen, QStringList{u"IdleStart ann@x"_s});
     presence->Speak({u"awake"_s, 1033, {}}, false);
-    Pass(100);
+    // The idle animation is left first (a return animation may play: up to a quarter second).
+    Pass(600);
     EXPECT_FALSE(In().Idling());
     EXPECT_EQ(speaker.Texts(), QStringList{u"awake"_s});
 }
