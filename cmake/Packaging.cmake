@@ -45,7 +45,7 @@ set(CPACK_PACKAGE_NAME parlovox)
 set(CPACK_PACKAGE_VENDOR Parlovox)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "reads a chat conversation aloud with desktop characters")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Parlovox voices every participant of one chat conversation with an animated desktop "
     "character that speaks each new line in its word balloon and acts emoticons out.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY parlovox)
@@ -55,15 +55,19 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${PARLOVOX_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# dpkg-shlibdeps works offline from the installed packages' symbol files and adds libc, libstdc++
-# and the exact library versions; the explicit list names the packages it cannot see (the Qt
-# platform plugins, the voices) and stands alone where dpkg-shlibdeps is missing.
+# What the programs load at run time without linking it: the Qt platform plugins, the speech
+# engine's voices, the GIF reader of the character pictures.
+set(_loaded_depends "qt6-qpa-plugins, espeak-ng-data, libgif7")
+# dpkg-shlibdeps works offline from the installed packages' symbol files and names the linked
+# libraries with their minimum versions (libc and libstdc++ among them); where it is missing,
+# the linked libraries are named here.
 find_program(PARLOVOX_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(PARLOVOX_DPKG_SHLIBDEPS)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS ${_loaded_depends})
+else()
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS
+        "libqt6core6, libqt6gui6, libqt6widgets6, libqt6network6, libqt6multimedia6, \
+libespeak-ng1, libsqlite3-0, libsndfile1, libsamplerate0, libxcb1, ${_loaded_depends}")
 endif()
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6core6, libqt6gui6, libqt6widgets6, libqt6network6, libqt6multimedia6, \
-qt6-qpa-plugins, libespeak-ng1, espeak-ng-data, libsqlite3-0, libsndfile1, libsamplerate0, \
-libxcb1, libgif7")
 include(CPack)
