@@ -41,6 +41,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/data/NOTICE
 # The Debian package: cpack -G DEB in the build folder.
 set(PARLOVOX_PACKAGE_MAINTAINER "Parlovox developers <support@parlovox.com>"
     CACHE STRING "The Maintainer line of the Debian package")
+set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME parlovox)
 set(CPACK_PACKAGE_VENDOR Parlovox)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
