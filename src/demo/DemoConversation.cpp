@@ -70,8 +70,10 @@ const QList<DemoStep>& DemoConversation::Script() {
 }
 
 void DemoConversation::Start() {
-    Open({kAnn, kBob}, u"Ann :) says:\r\nhello"_s, {}, Script());
-    Open({kCy}, QString(), {640, 200, 420, 320},
+    // Left and right of the main window, which opens in the middle of the screen, with room
+    // above for the characters.
+    Open({kAnn, kBob}, u"Ann :) says:\r\nhello"_s, {90, 380, 360, 320}, Script());
+    Open({kCy}, QString(), {860, 200, 360, 300},
          {{5000, Kind::Say, kCy, u"are you there? :)"_s},
           {12000, Kind::Say, kCy, u"ttyl, meeting now (sigh)"_s}});
     m_timer->SetEnabled(true);

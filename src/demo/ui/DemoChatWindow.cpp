@@ -1,12 +1,14 @@
 #include "demo/ui/DemoChatWindow.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -70,7 +72,14 @@ DemoChatWindow::DemoChatWindow(DemoChat& chat, std::function<void()> newConversa
 
     if (const auto geometry = m_chat.Geometry()) {
         resize(geometry->size());
-        move(geometry->topLeft());
+        // Kept on the screen: a place meant for a larger screen would hide the window.
+        QPoint place = geometry->topLeft();
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect room = screen->availableGeometry();
+            place.setX(qMax(room.left(), qMin(place.x(), room.right() + 1 - width())));
+            place.setY(qMax(room.top(), qMin(place.y(), room.bottom() + 1 - height())));
+        }
+        move(place);
     }
     Refresh();
 }
