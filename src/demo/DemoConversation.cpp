@@ -71,11 +71,11 @@ const QList<DemoStep>& DemoConversation::Script() {
 
 void DemoConversation::Start() {
     // Left and right of the main window, which opens in the middle of the screen, with room
-    // above for the characters.
-    Open({kAnn, kBob}, u"Ann :) says:\r\nhello"_s, {90, 380, 360, 320}, Script());
+    // above for the characters. The lively one opens last, so it is the one selected to read.
     Open({kCy}, QString(), {860, 200, 360, 300},
          {{5000, Kind::Say, kCy, u"are you there? :)"_s},
           {12000, Kind::Say, kCy, u"ttyl, meeting now (sigh)"_s}});
+    Open({kAnn, kBob}, u"Ann :) says:\r\nhello"_s, {90, 380, 360, 320}, Script());
     m_timer->SetEnabled(true);
 }
 

@@ -121,7 +121,7 @@ TEST_F(DemoConversationTest, StartOpensTwoConversationsThatTalkOnTheirOwn) {
     const QString first = messenger.WindowHandle(1001)->History();
     const QString second = messenger.WindowHandle(1002)->History();
     clock.Advance(20000);
-    EXPECT_TRUE(messenger.WindowHandle(1001)->History().startsWith(first));
+    EXPECT_TRUE(messenger.WindowHandle(1002)->History().startsWith(second));
     EXPECT_GT(messenger.WindowHandle(1001)->History().size(), first.size());
     EXPECT_GT(messenger.WindowHandle(1002)->History().size(), second.size());
 }

@@ -94,11 +94,20 @@ void DemoChatWindow::Refresh() {
     }
     QString history = m_chat.History();
     history.replace(u"\r\n"_s, u"\n"_s);
-    if (m_history->toPlainText() != history) {
-        QScrollBar* bar = m_history->verticalScrollBar();
-        const bool atEnd = bar->value() == bar->maximum();
-        m_history->setPlainText(history);
-        if (atEnd) bar->setValue(bar->maximum());
+    const QString shownHistory = m_history->toPlainText();
+    if (shownHistory != history) {
+        const QString added = history.mid(shownHistory.size());
+        if (!shownHistory.isEmpty() && history.startsWith(shownHistory) &&
+            added.startsWith(u'\n')) {
+            // New messages start a new line: appended, the view stays at the end if it was.
+            QScrollBar* bar = m_history->verticalScrollBar();
+            const bool atEnd = bar->value() == bar->maximum();
+            m_history->appendPlainText(added.mid(1));
+            if (atEnd) bar->setValue(bar->maximum());
+        } else {
+            m_history->setPlainText(history);
+            m_history->moveCursor(QTextCursor::End);
+        }
     }
     const QStringList names = m_chat.Participants();
     QStringList shown;

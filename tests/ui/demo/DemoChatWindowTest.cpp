@@ -71,6 +71,9 @@ TEST_F(DemoChatWindowTest, ShowsTheHistoryAndTheParticipantsAsPlainText) {
     messenger.AppendHistory(100, HistoryEntry(u"<i>Bob</i>"_s, u"<b>hi</b>\nall"_s));
     EXPECT_EQ(history->toPlainText(), u"\n<i>Bob</i> says:\n<b>hi</b>\nall"_s);
     EXPECT_TRUE(history->isReadOnly());
+    messenger.AppendHistory(100, HistoryEntry(u"Ann"_s, u"and again"_s));
+    EXPECT_EQ(history->toPlainText(),
+              u"\n<i>Bob</i> says:\n<b>hi</b>\nall\nAnn says:\nand again"_s);
     messenger.AddWindowContact(100, {u"dee@x"_s, u"Dee"_s});
     const auto* participants = view->findChild<QListWidget*>(u"Participants"_s);
     ASSERT_EQ(participants->count(), 3);
