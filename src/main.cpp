@@ -5,6 +5,7 @@
 #include "app/ProgramSettings.h"
 #include "app/WebLinks.h"
 #include "demo/DemoConversation.h"
+#include "demo/ui/DemoChatWindow.h"
 #include "platform/agent/desktop/audio/Mixer.h"
 #include "platform/agent/desktop/audio/NullAudioOutput.h"
 #include "platform/agent/desktop/audio/qt/ProgramOutput.h"
@@ -225,7 +226,14 @@ int main(int argc, char* argv[]) {
     window.Attach(program.MainFrm());
     RegisterForms(forms, program, settings, shell, clock, window);
 
-    demo::DemoConversation conversation(messenger);
+    // The demo client's conversations are chat windows of their own beside the main window.
+    demo::DemoConversation conversation(
+        messenger, clock, [&conversation](demo::DemoChat& chat) -> std::unique_ptr<QObject> {
+            auto view = std::make_unique<demo::DemoChatWindow>(
+                chat, [&conversation] { conversation.NewConversation(); });
+            view->show();
+            return view;
+        });
     QTimer::singleShot(0, &application, [&] {
         program.Start();
         conversation.Start();

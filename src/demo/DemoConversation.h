@@ -1,29 +1,80 @@
 #pragma once
 
+#include "demo/DemoChat.h"
 #include "platform/messenger/sim/SimMessenger.h"
+#include "platform/timer/Clock.h"
 
+#include <QList>
 #include <QObject>
-#include <QTimer>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
 
 namespace parlovox::demo {
 
-/// Plays a small chat on the simulated messenger client while no real messenger binding is
-/// wired in: two conversation windows open, and one of them receives a line every few seconds.
-class DemoConversation final : public QObject {
+/// One thing that happens in a demo conversation, after a pause.
+struct DemoStep {
+    enum class Kind { Say, Join, Leave };
+    int PauseMs;  ///< time since the step before (or since the window opened)
+    Kind What;
+    platform::SimContactInfo Who;
+    QString Text;  ///< Say: the message, lines separated by "\n"
+};
+
+/// The built-in demo client's conversations, played on the simulated messenger client while no
+/// real messenger binding is wired in: each conversation window runs a script of messages,
+/// contacts joining and leaving, with pauses between them, and may be shown as a chat window.
+class DemoConversation {
 public:
-    explicit DemoConversation(platform::SimMessenger& messenger);
+    /// Shows a chat on the screen; the view lives until the chat's window has closed.
+    using ViewFactory = std::function<std::unique_ptr<QObject>(DemoChat& chat)>;
+    /// How often the scripts are looked at; the pauses are whole multiples of it.
+    static constexpr int kTickMs = 250;
+    static constexpr qint32 kFirstHwnd = 1001;
+
+    /// makeView may be empty (no views: the tests and anything headless).
+    DemoConversation(platform::SimMessenger& messenger, platform::Clock& clock,
+                     ViewFactory makeView = {});
+    ~DemoConversation();
+    DemoConversation(const DemoConversation&) = delete;
+    DemoConversation& operator=(const DemoConversation&) = delete;
 
     /// The client's signed-in state before the program starts.
     static void SignIn(platform::SimMessenger& messenger);
-    /// Opens the windows and starts the talk.
+    /// The demo's main script: several contacts talking, one joining and one leaving.
+    [[nodiscard]] static const QList<DemoStep>& Script();
+
+    /// Opens the demo's first conversations and starts their scripts.
     void Start();
+    /// Opens one more conversation running the main script; answers its window handle.
+    qint32 NewConversation();
+    /// The chat of an open window, or nullptr.
+    [[nodiscard]] DemoChat* Chat(qint32 hwnd) const;
 
 private:
-    void Next();
+    struct DeleteLater {
+        void operator()(QObject* object) const;
+    };
+    struct Playing {
+        std::unique_ptr<DemoChat> Chat;
+        std::unique_ptr<QObject, DeleteLater> View;
+        QList<DemoStep> Steps;
+        int Next = 0;
+        qint64 WaitMs = 0;
+    };
+
+    qint32 Open(const QList<platform::SimContactInfo>& contacts, const QString& history,
+                platform::SimMessenger::Geometry geometry, QList<DemoStep> steps);
+    void Tick();
+    void Perform(qint32 hwnd, const DemoStep& step);
 
     platform::SimMessenger& m_messenger;
-    QTimer m_timer;
-    int m_line = 0;
+    ViewFactory m_makeView;
+    std::map<qint32, Playing> m_playing;
+    qint32 m_nextHwnd = kFirstHwnd;
+    std::unique_ptr<platform::Timer> m_timer;
 };
 
 }  // namespace parlovox::demo

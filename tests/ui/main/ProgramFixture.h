@@ -11,6 +11,7 @@
 #include "ui/main/QtFormHost.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,8 @@ protected:
     MainFrmWindow window;
     QtFormHost forms{&window};
     std::unique_ptr<Program> program;
+    /// Installed character files (empty files the agent knows by these names); none by default.
+    QList<platform::RecordingAgent::CharacterFile> characterFiles;
 
     void SetUp() override {
         using namespace Qt::StringLiterals;
@@ -44,6 +47,11 @@ protected:
         QDir().mkpath(folder.Path(u"program/sounds/default"_s));
         platform::RecordingAgent::Setup setup;
         setup.CharacterFolder = folder.Path(u"agent/msagent/chars"_s);
+        setup.Files = characterFiles;
+        for (const auto& file : characterFiles) {
+            QFile made(setup.CharacterFolder + u'/' + file.File);
+            ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+        }
         agent = std::make_unique<platform::RecordingAgent>(setup);
         store = std::make_unique<platform::sqlite::SqliteStore>(folder.Path(u"s.db"_s));
         messenger.Status = platform::StatusOnline;

@@ -58,13 +58,20 @@ public:
     }
     void PressChild(int index) override { Act(ChildAction::Kind::Press, index, {}); }
 
-    void Close() { m_closed = true; }
+    void Close() {
+        m_closed = true;
+        if (Watcher.Closed) Watcher.Closed();
+    }
+    void NotifyChanged() const {
+        if (Watcher.Changed) Watcher.Changed();
+    }
 
     QList<SimContactInfo> Contacts_;
     QString History_;
     Geometry Geometry_;
     QList<ChildControl> Children_;
     QMap<int, QString> ChildTexts;
+    WindowWatcher Watcher;
 
 private:
     void Check() const {
@@ -76,6 +83,9 @@ private:
         if (index < 0 || index >= Children_.size()) throw PlatformError("no such child control");
         if (m_owner.OnChildAction) {
             m_owner.OnChildAction({kind, m_hwnd, index, Children_.at(index).ClassName, text});
+        }
+        if (Watcher.ChildActed) {
+            Watcher.ChildActed({kind, m_hwnd, index, Children_.at(index).ClassName, text});
         }
     }
 
@@ -161,6 +171,7 @@ void SimMessenger::OpenWindow(qint32 hwnd, const QList<SimContactInfo>& contacts
         window->History_ = history;
         window->Geometry_ = geometry;
         window->Children_ = children;
+        window->NotifyChanged();
     } else {
         window = std::make_shared<Window>(*this, hwnd, contacts, history, geometry, children);
         m_windows.insert(hwnd, window);
@@ -181,6 +192,7 @@ void SimMessenger::CloseWindow(qint32 hwnd) {
 void SimMessenger::AddWindowContact(qint32 hwnd, const SimContactInfo& contact) {
     const auto window = WindowAt(hwnd);
     window->Contacts_.append(contact);
+    window->NotifyChanged();
     if (m_sink) m_sink->OnIMWindowContactAdded(std::make_shared<Contact>(contact), window);
 }
 
@@ -193,15 +205,28 @@ void SimMessenger::RemoveWindowContact(qint32 hwnd, const QString& signin) {
             break;
         }
     }
+    window->NotifyChanged();
     if (m_sink) m_sink->OnIMWindowContactRemoved(std::make_shared<Contact>(removed), window);
 }
 
 void SimMessenger::AppendHistory(qint32 hwnd, const QString& text) {
-    WindowAt(hwnd)->History_ += text;
+    const auto window = WindowAt(hwnd);
+    window->History_ += text;
+    window->NotifyChanged();
 }
 
 void SimMessenger::SetHistory(qint32 hwnd, const QString& text) {
-    WindowAt(hwnd)->History_ = text;
+    const auto window = WindowAt(hwnd);
+    window->History_ = text;
+    window->NotifyChanged();
+}
+
+std::shared_ptr<ConversationWnd> SimMessenger::WindowHandle(qint32 hwnd) const {
+    return WindowAt(hwnd);
+}
+
+void SimMessenger::Watch(qint32 hwnd, WindowWatcher watcher) {
+    WindowAt(hwnd)->Watcher = std::move(watcher);
 }
 
 void SimMessenger::MoveWindow(qint32 hwnd, std::optional<qint32> left, std::optional<qint32> top,

@@ -36,6 +36,15 @@ public:
         QString ClassName;
         QString Text;
     };
+    /// What a driver that draws a window on the screen (the demo's chat windows) is told.
+    struct WindowWatcher {
+        /// The program set the text of a child control or pressed it.
+        std::function<void(const ChildAction&)> ChildActed;
+        /// The history or the participants changed.
+        std::function<void()> Changed;
+        /// The window has closed; its calls fail from now on.
+        std::function<void()> Closed;
+    };
 
     SimMessenger() = default;
 
@@ -81,6 +90,10 @@ public:
                     std::optional<qint32> width, std::optional<qint32> height);
 
     [[nodiscard]] bool HasWindow(qint32 hwnd) const { return m_windows.contains(hwnd); }
+    /// The open window with this handle, as the program sees it; throws when there is none.
+    [[nodiscard]] std::shared_ptr<ConversationWnd> WindowHandle(qint32 hwnd) const;
+    /// Tells the watcher about an open window from now until it closes (one watcher a window).
+    void Watch(qint32 hwnd, WindowWatcher watcher);
     /// The default children of a conversation window: history box, input box, Send button.
     [[nodiscard]] static QList<ChildControl> DefaultChildren();
 
