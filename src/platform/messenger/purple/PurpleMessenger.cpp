@@ -1,0 +1,574 @@
+#include "platform/messenger/purple/PurpleMessenger.h"
+
+#include "platform/PlatformError.h"
+#include "platform/messenger/purple/HistoryText.h"
+#include "platform/messenger/purple/MessageText.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace parlovox::platform::purple {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// libpurple's values.
+constexpr qint32 kConversationIm = 1;
+constexpr quint32 kMessageSend = 0x1;
+constexpr quint32 kMessageSystem = 0x4;
+constexpr quint32 kMessageError = 0x200;
+constexpr quint32 kMessageDelayed = 0x400;
+constexpr qint32 kFailed = static_cast<qint32>(0x80004005);  // E_FAIL
+
+qint32 IntAt(const QVariantList& values, int index) {
+    return index < values.size() ? values.at(index).toInt() : 0;
+}
+QString StringAt(const QVariantList& values, int index) {
+    return index < values.size() ? values.at(index).toString() : QString();
+}
+QList<int> HandlesAt(const QVariantList& values, int index) {
+    return index < values.size() ? values.at(index).value<QList<int>>() : QList<int>();
+}
+
+/// The contact key of an IM peer: XMPP names carry a resource ("bob@host/laptop") that
+/// changes from one login to the next; the bare name is the contact.
+QString BareName(const QString& name) {
+    const qsizetype slash = name.indexOf(u'/');
+    return slash < 0 ? name : name.left(slash);
+}
+
+/// Collects the answers of several calls and runs `done` once all have come (a failed call
+/// leaves an empty answer).
+class Gather {
+public:
+    Gather(int count, std::function<void(const QList<QVariantList>&)> done)
+        : state_(std::make_shared<State>()) {
+        state_->Answers.resize(count);
+        state_->Left = count;
+        state_->Done = std::move(done);
+        if (count == 0) state_->Done(state_->Answers);
+    }
+    PurpleBus::Reply Reply(int index) const {
+        return [state = state_, index](const QVariantList& values) {
+            state->Answers[index] = values;
+            Finish(*state);
+        };
+    }
+    PurpleBus::Failure Failure() const {
+        return [state = state_](const QString&) { Finish(*state); };
+    }
+
+private:
+    struct State {
+        QList<QVariantList> Answers;
+        int Left = 0;
+        std::function<void(const QList<QVariantList>&)> Done;
+    };
+    static void Finish(State& state) {
+        if (--state.Left == 0) state.Done(state.Answers);
+    }
+    std::shared_ptr<State> state_;
+};
+
+class ContactItem final : public MessengerContact {
+public:
+    ContactItem(QString signin, QString friendly)
+        : signin_(std::move(signin)), friendly_(std::move(friendly)) {}
+    QString FriendlyName() const override { return friendly_; }
+    QString SigninName() const override { return signin_; }
+
+private:
+    QString signin_;
+    QString friendly_;
+};
+
+class ContactCollection final : public MessengerContacts {
+public:
+    explicit ContactCollection(QList<std::shared_ptr<MessengerContact>> items)
+        : items_(std::move(items)) {}
+    int Count() const override { return static_cast<int>(items_.size()); }
+    std::shared_ptr<MessengerContact> Item(int index) const override {
+        if (index < 0 || index >= items_.size()) throw PlatformError("contact index out of range");
+        return items_.at(index);
+    }
+
+private:
+    QList<std::shared_ptr<MessengerContact>> items_;
+};
+
+/// The text typed into the input box as libpurple HTML that shows exactly that text.
+QString EscapedForSending(const QString& text) {
+    QString html = text.toHtmlEscaped();
+    html.replace(u"\r\n"_s, u"<br>"_s);
+    html.replace(u'\n', u"<br>"_s);
+    html.replace(u'\r', u"<br>"_s);
+    return html;
+}
+
+}  // namespace
+
+class PurpleMessenger::Window final : public ConversationWnd {
+public:
+    Window(qint32 conv, std::weak_ptr<PurpleBus> bus) : conv_(conv), bus_(std::move(bus)) {}
+
+    qint32 HWND() const override { return conv_; }
+    qint32 Left() const override { return Geometry().Left; }
+    qint32 Top() const override { return Geometry().Top; }
+    qint32 Width() const override { return Geometry().Width; }
+    qint32 Height() const override { return Geometry().Height; }
+    std::shared_ptr<MessengerContacts> Contacts() const override {
+        RequireOpen();
+        QList<std::shared_ptr<MessengerContact>> items;
+        for (const ContactInfo& contact : Participants)
+            items << std::make_shared<ContactItem>(contact.Signin, contact.Friendly);
+        return std::make_shared<ContactCollection>(std::move(items));
+    }
+    QString History() const override {
+        RequireOpen();
+        return History_.Text();
+    }
+    QList<ChildControl> Children() const override {
+        RequireOpen();
+        return {
+            {u"RichEdit20W"_s, QString()}, {u"RichEdit20W"_s, Input_}, {u"Button"_s, u"&Send"_s}};
+    }
+    void SetChildText(int index, const QString& text) override {
+        RequireOpen();
+        if (index != 1) throw PlatformError("only the input box takes text");
+        Input_ = text;
+    }
+    void PressChild(int index) override {
+        RequireOpen();
+        if (index != 2) throw PlatformError("only the Send button can be pressed");
+        const auto bus = bus_.lock();
+        if (!bus) throw PlatformError("the messenger client has gone");
+        if (Input_.isEmpty()) return;
+        const QString html = EscapedForSending(std::exchange(Input_, QString()));
+        const bool im = Type == kConversationIm;
+        bus->Call(im ? u"PurpleConvIm"_s : u"PurpleConvChat"_s, {conv_},
+                  [bus, im, html](const QVariantList& values) {
+                      bus->Call(im ? u"PurpleConvImSend"_s : u"PurpleConvChatSend"_s,
+                                {IntAt(values, 0), html}, {}, {});
+                  },
+                  {});
+    }
+
+    qint32 Type = 0;
+    qint32 AccountHandle = 0;
+    /// The user's own nick in a chat.
+    QString OwnNick;
+    QList<ContactInfo> Participants;
+    HistoryText History_;
+    bool Open = true;
+    bool Announced = false;
+    /// Lines written before the window was announced, in order.
+    struct Line {
+        QString Who;
+        QString Html;
+        quint32 Flags;
+    };
+    QList<Line> Pending;
+
+    [[nodiscard]] QString DisplayNameOf(const QString& who) const {
+        if (Type == kConversationIm && !Participants.isEmpty())
+            return Participants.first().Friendly;
+        for (const ContactInfo& contact : Participants)
+            if (contact.Signin == who) return contact.Friendly;
+        return SingleLineName(who);
+    }
+
+private:
+    void RequireOpen() const {
+        if (!Open) throw PlatformError("the conversation window has closed");
+    }
+    Rect Geometry() const {
+        RequireOpen();
+        return kFallbackGeometry;
+    }
+
+    qint32 conv_;
+    std::weak_ptr<PurpleBus> bus_;
+    QString Input_;
+};
+
+PurpleMessenger::PurpleMessenger(std::shared_ptr<PurpleBus> bus, QString preferredAccount)
+    : bus_(std::move(bus)), preferredAccount_(std::move(preferredAccount)) {
+    bus_->SetSignalHandler(
+        [this](const QString& name, const QVariantList& args) { OnSignal(name, args); });
+    bus_->SetVanishedHandler([this] { OnClientGone(); });
+    LoadSession([this] {
+        loaded_ = true;
+        LoadContacts();
+        LoadConversations();
+    });
+}
+
+PurpleMessenger::~PurpleMessenger() {
+    *alive_ = false;
+    bus_->SetSignalHandler({});
+    bus_->SetVanishedHandler({});
+}
+
+void PurpleMessenger::Call(const QString& method, const QVariantList& args,
+                           PurpleBus::Reply onReply, PurpleBus::Failure onFailure) {
+    // An answer that arrives after the adapter has gone is dropped.
+    bus_->Call(
+        method, args,
+        [alive = alive_, onReply = std::move(onReply)](const QVariantList& values) {
+            if (*alive && onReply) onReply(values);
+        },
+        [alive = alive_, onFailure = std::move(onFailure)](const QString& message) {
+            if (*alive && onFailure) onFailure(message);
+        });
+}
+
+void PurpleMessenger::LoadSession(std::function<void()> done) {
+    Call(
+        u"PurpleAccountsGetAllActive"_s, {},
+        [this, done](const QVariantList& values) {
+            const QList<int> handles = HandlesAt(values, 0);
+            auto accounts = std::make_shared<QList<Account>>(handles.size());
+            auto left = std::make_shared<qsizetype>(handles.size());
+            const auto choose = [this, accounts, done] {
+                const Account* chosen = nullptr;
+                for (const Account& a : *accounts)
+                    if (!preferredAccount_.isEmpty() && a.UserName == preferredAccount_)
+                        chosen = &a;
+                for (const Account& a : *accounts)
+                    if (!chosen && a.Connected) chosen = &a;
+                if (!chosen && !accounts->isEmpty()) chosen = &accounts->first();
+                account_ = chosen ? *chosen : Account{};
+                done();
+            };
+            if (handles.isEmpty()) {
+                choose();
+                return;
+            }
+            for (qsizetype i = 0; i < handles.size(); ++i) {
+                LoadAccount(handles.at(i), [accounts, left, i, choose](const Account& a) {
+                    (*accounts)[i] = a;
+                    if (--*left == 0) choose();
+                });
+            }
+        },
+        [done](const QString&) { done(); });
+}
+
+void PurpleMessenger::LoadAccount(qint32 handle, std::function<void(const Account&)> done) {
+    Gather gather(5, [this, handle, done](const QList<QVariantList>& answers) {
+        Account account;
+        account.Handle = handle;
+        account.UserName = StringAt(answers[0], 0);
+        account.Alias = StringAt(answers[1], 0);
+        account.Connected = IntAt(answers[2], 0) != 0;
+        account.Connecting = IntAt(answers[3], 0) != 0;
+        const qint32 status = IntAt(answers[4], 0);
+        if (status == 0) {
+            done(account);
+            return;
+        }
+        Call(
+            u"PurpleStatusGetType"_s, {status},
+            [this, account, done](const QVariantList& type) mutable {
+                Call(
+                    u"PurpleStatusTypeGetPrimitive"_s, {IntAt(type, 0)},
+                    [account, done](const QVariantList& primitive) mutable {
+                        account.Primitive = IntAt(primitive, 0);
+                        done(account);
+                    },
+                    [account, done](const QString&) { done(account); });
+            },
+            [account, done](const QString&) { done(account); });
+    });
+    Call(u"PurpleAccountGetUsername"_s, {handle}, gather.Reply(0), gather.Failure());
+    Call(u"PurpleAccountGetAlias"_s, {handle}, gather.Reply(1), gather.Failure());
+    Call(u"PurpleAccountIsConnected"_s, {handle}, gather.Reply(2), gather.Failure());
+    Call(u"PurpleAccountIsConnecting"_s, {handle}, gather.Reply(3), gather.Failure());
+    Call(u"PurpleAccountGetActiveStatus"_s, {handle}, gather.Reply(4), gather.Failure());
+}
+
+void PurpleMessenger::LoadContacts() {
+    Call(u"PurpleBlistGetBuddies"_s, {}, [this](const QVariantList& values) {
+        const QList<int> buddies = HandlesAt(values, 0);
+        const qsizetype count = buddies.size();
+        Gather gather(static_cast<int>(count * 3),
+                      [this, count](const QList<QVariantList>& answers) {
+                          QList<ContactInfo> contacts;
+                          for (qsizetype i = 0; i < count; ++i) {
+                              if (IntAt(answers[i * 3], 0) != account_.Handle) continue;
+                              const QString name = StringAt(answers[i * 3 + 1], 0);
+                              QString alias = StringAt(answers[i * 3 + 2], 0);
+                              if (alias.isEmpty()) alias = name;
+                              contacts << ContactInfo{name, SingleLineName(alias)};
+                          }
+                          contacts_ = std::move(contacts);
+                      });
+        for (qsizetype i = 0; i < count; ++i) {
+            const int index = static_cast<int>(i * 3);
+            Call(u"PurpleBuddyGetAccount"_s, {buddies[i]}, gather.Reply(index), gather.Failure());
+            Call(u"PurpleBuddyGetName"_s, {buddies[i]}, gather.Reply(index + 1), gather.Failure());
+            Call(u"PurpleBuddyGetAlias"_s, {buddies[i]}, gather.Reply(index + 2), gather.Failure());
+        }
+    });
+}
+
+void PurpleMessenger::LoadConversations() {
+    Call(u"PurpleGetConversations"_s, {}, [this](const QVariantList& values) {
+        for (const int conv : HandlesAt(values, 0))
+            Register(conv);
+    });
+}
+
+void PurpleMessenger::Register(qint32 conv) {
+    if (conv == 0 || windows_.contains(conv)) return;
+    auto window = std::make_shared<Window>(conv, bus_);
+    windows_.insert(conv, window);
+    Gather gather(3, [this, window](const QList<QVariantList>& answers) {
+        if (!window->Open) return;
+        window->Type = IntAt(answers[0], 0);
+        window->AccountHandle = IntAt(answers[2], 0);
+        const QString name = StringAt(answers[1], 0);
+        if (window->Type == kConversationIm) {
+            // The peer's display name is the alias in the buddy list, whatever the client's
+            // user interface shows.
+            const QString bare = BareName(name);
+            Call(
+                u"PurpleFindBuddy"_s, {window->AccountHandle, bare},
+                [this, window, bare](const QVariantList& buddy) {
+                    const auto finish = [this, window, bare](const QString& alias) {
+                        window->Participants = {
+                            {bare, SingleLineName(alias.isEmpty() ? bare : alias)}};
+                        Announce(window);
+                    };
+                    if (IntAt(buddy, 0) == 0) {
+                        finish(QString());
+                        return;
+                    }
+                    Call(
+                        u"PurpleBuddyGetAlias"_s, {IntAt(buddy, 0)},
+                        [finish](const QVariantList& alias) { finish(StringAt(alias, 0)); },
+                        [finish](const QString&) { finish(QString()); });
+                },
+                [this, window, bare](const QString&) {
+                    window->Participants = {{bare, SingleLineName(bare)}};
+                    Announce(window);
+                });
+            return;
+        }
+        // A chat: its participants by their nicks, which are all libpurple tells of them.
+        const qint32 conv = window->HWND();
+        Call(
+            u"PurpleConvChat"_s, {conv},
+            [this, window](const QVariantList& chat) {
+                Call(u"PurpleConvChatGetNick"_s, {IntAt(chat, 0)},
+                     [window](const QVariantList& nick) { window->OwnNick = StringAt(nick, 0); });
+                Call(
+                    u"PurpleConvChatGetUsers"_s, {IntAt(chat, 0)},
+                    [this, window](const QVariantList& users) {
+                        const QList<int> handles = HandlesAt(users, 0);
+                        Gather names(static_cast<int>(handles.size()), [this, window](const QList<
+                                                                                      QVariantList>&
+                                                                                          answers) {
+                            for (const QVariantList& answer : answers) {
+                                const QString nick = StringAt(answer, 0);
+                                if (!nick.isEmpty())
+                                    window->Participants << ContactInfo{nick, SingleLineName(nick)};
+                            }
+                            Announce(window);
+                        });
+                        for (int i = 0; i < handles.size(); ++i)
+                            Call(u"PurpleConvChatCbGetName"_s, {handles[i]}, names.Reply(i),
+                                 names.Failure());
+                    },
+                    [this, window](const QString&) { Announce(window); });
+            },
+            [this, window](const QString&) { Announce(window); });
+    });
+    Call(u"PurpleConversationGetType"_s, {conv}, gather.Reply(0), gather.Failure());
+    Call(u"PurpleConversationGetName"_s, {conv}, gather.Reply(1), gather.Failure());
+    Call(u"PurpleConversationGetAccount"_s, {conv}, gather.Reply(2), gather.Failure());
+}
+
+void PurpleMessenger::Announce(const std::shared_ptr<Window>& window) {
+    if (!window->Open || window->Announced) return;
+    // The own nick in a chat is the user, not another participant.
+    if (window->Type != kConversationIm) {
+        window->Participants.removeIf(
+            [&window](const ContactInfo& c) { return c.Signin == window->OwnNick; });
+    }
+    window->Announced = true;
+    if (sink_) sink_->OnIMWindowCreated(window);
+    for (const Window::Line& line : std::exchange(window->Pending, {}))
+        OnWrote(window->HWND(), line.Who, line.Html, line.Flags);
+}
+
+void PurpleMessenger::OnSignal(const QString& name, const QVariantList& args) {
+    if (gone_) return;
+    if (name == u"WroteImMsg" || name == u"WroteChatMsg") {
+        OnWrote(IntAt(args, 3), StringAt(args, 1), StringAt(args, 2),
+                static_cast<quint32>(IntAt(args, 4)));
+    } else if (name == u"ConversationCreated") {
+        Register(IntAt(args, 0));
+    } else if (name == u"DeletingConversation") {
+        const auto window = windows_.take(IntAt(args, 0));
+        if (!window) return;
+        window->Open = false;
+        if (window->Announced && sink_) sink_->OnIMWindowDestroyed(window);
+    } else if (name == u"ChatBuddyJoined" || name == u"ChatBuddyLeft") {
+        const auto window = windows_.value(IntAt(args, 0));
+        const QString nick = StringAt(args, 1);
+        if (!window || !window->Announced || nick == window->OwnNick) return;
+        const bool joined = name == u"ChatBuddyJoined";
+        const auto found = std::find_if(window->Participants.begin(), window->Participants.end(),
+                                        [&](const ContactInfo& c) { return c.Signin == nick; });
+        if (joined == (found != window->Participants.end())) return;
+        const ContactInfo contact = joined ? ContactInfo{nick, SingleLineName(nick)} : *found;
+        if (joined)
+            window->Participants << contact;
+        else
+            window->Participants.erase(found);
+        const auto item = std::make_shared<ContactItem>(contact.Signin, contact.Friendly);
+        if (sink_) {
+            if (joined)
+                sink_->OnIMWindowContactAdded(item, window);
+            else
+                sink_->OnIMWindowContactRemoved(item, window);
+        }
+    } else if (name == u"AccountConnecting") {
+        if (account_.Handle != 0 && IntAt(args, 0) != account_.Handle) return;
+        account_.Connecting = true;
+        if (sink_) sink_->OnMyStatusChange(0, CurrentStatus());
+    } else if (name == u"AccountSignedOn") {
+        if (account_.Handle != 0 && IntAt(args, 0) != account_.Handle) return;
+        LoadAccount(IntAt(args, 0), [this](const Account& account) {
+            account_ = account;
+            account_.Connected = true;
+            account_.Connecting = false;
+            LoadContacts();
+            if (sink_) sink_->OnSignin(0);
+            if (sink_) sink_->OnMyStatusChange(0, CurrentStatus());
+        });
+    } else if (name == u"AccountSignedOff") {
+        if (IntAt(args, 0) != account_.Handle) return;
+        account_.Connected = false;
+        account_.Connecting = false;
+        if (sink_) sink_->OnSignout();
+    } else if (name == u"AccountConnectionError") {
+        if (IntAt(args, 0) != account_.Handle || !account_.Connecting) return;
+        account_.Connecting = false;
+        if (sink_) sink_->OnSignin(kFailed);
+    } else if (name == u"AccountStatusChanged") {
+        if (IntAt(args, 0) != account_.Handle) return;
+        LoadAccount(account_.Handle, [this](const Account& account) {
+            account_.Primitive = account.Primitive;
+            if (sink_) sink_->OnMyStatusChange(0, CurrentStatus());
+        });
+    } else if (name == u"AccountAliasChanged") {
+        if (IntAt(args, 0) != account_.Handle) return;
+        const QString previous = OwnDisplayName();
+        LoadAccount(account_.Handle, [this, previous](const Account& account) {
+            account_.Alias = account.Alias;
+            if (sink_) sink_->OnMyFriendlyNameChange(0, previous);
+        });
+    } else if (name == u"Quitting") {
+        OnClientGone();
+    }
+}
+
+void PurpleMessenger::OnWrote(qint32 conv, const QString& who, const QString& html, quint32 flags) {
+    // System lines (joins, topics), errors and history replayed from the server are not
+    // anybody's words.
+    if (flags & (kMessageSystem | kMessageError | kMessageDelayed)) return;
+    Register(conv);
+    const auto window = windows_.value(conv);
+    if (!window) return;
+    if (!window->Announced) {
+        window->Pending << Window::Line{who, html, flags};
+        return;
+    }
+    const QString name = (flags & kMessageSend) ? OwnDisplayName() : window->DisplayNameOf(who);
+    window->History_.AppendHtmlMessage(name, html);
+}
+
+void PurpleMessenger::OnClientGone() {
+    if (gone_) return;
+    gone_ = true;
+    for (const auto& window : std::as_const(windows_))
+        window->Open = false;
+    windows_.clear();
+    if (sink_) sink_->OnAppShutdown();
+}
+
+qint32 PurpleMessenger::StatusFromPrimitive(qint32 primitive) {
+    switch (primitive) {
+        case 1:
+            return StatusOffline;
+        case 3:
+            return StatusBusy;
+        case 4:
+            return StatusInvisible;
+        case 5:
+        case 6:
+            return StatusAway;
+        default:
+            return StatusOnline;
+    }
+}
+
+qint32 PurpleMessenger::CurrentStatus() const {
+    if (account_.Connected) return StatusFromPrimitive(account_.Primitive);
+    if (account_.Connecting) return StatusConnecting;
+    return StatusOffline;
+}
+
+QString PurpleMessenger::OwnDisplayName() const {
+    return SingleLineName(account_.Alias.isEmpty() ? account_.UserName : account_.Alias);
+}
+
+void PurpleMessenger::RequireClient() const {
+    if (gone_) throw PlatformError("the messenger client has quit");
+    if (!loaded_) throw PlatformError("the messenger client has not answered yet");
+}
+
+void PurpleMessenger::Signin() {
+    RequireClient();
+    if (account_.Handle == 0) throw PlatformError("the messenger client has no account");
+    const qint32 account = account_.Handle;
+    Call(u"PurpleCoreGetUi"_s, {}, [this, account](const QVariantList& ui) {
+        Call(u"PurpleAccountSetEnabled"_s, {account, StringAt(ui, 0), 1}, {},
+             [this](const QString&) {
+                 if (sink_) sink_->OnSignin(kFailed);
+             });
+    });
+}
+
+qint32 PurpleMessenger::MyStatus() const {
+    RequireClient();
+    return CurrentStatus();
+}
+
+QString PurpleMessenger::MySigninName() const {
+    RequireClient();
+    if (account_.Handle == 0) throw PlatformError("the messenger client has no account");
+    return account_.UserName;
+}
+
+QString PurpleMessenger::MyFriendlyName() const {
+    RequireClient();
+    if (account_.Handle == 0) throw PlatformError("the messenger client has no account");
+    return OwnDisplayName();
+}
+
+qint32 PurpleMessenger::UnreadEmailCount(qint32) const {
+    throw PlatformError("libpurple keeps no count of unread mail");
+}
+
+std::shared_ptr<MessengerContacts> PurpleMessenger::MyContacts() const {
+    RequireClient();
+    QList<std::shared_ptr<MessengerContact>> items;
+    for (const ContactInfo& contact : contacts_)
+        items << std::make_shared<ContactItem>(contact.Signin, contact.Friendly);
+    return std::make_shared<ContactCollection>(std::move(items));
+}
+
+}  // namespace parlovox::platform::purple

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "platform/messenger/Messenger.h"
+#include "platform/messenger/purple/PurpleBus.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <memory>
+
+namespace parlovox::platform::purple {
+
+/// The messenger client Parlovox reads from when it is a libpurple client (Pidgin, Finch)
+/// reached through a PurpleBus. Every answer comes from the adapter's own copy of the
+/// client's state, kept up to date by the client's signals and by calls whose answers arrive
+/// later, so no call ever waits for the client.
+///
+/// - Session: the account is the one named in the constructor, else the first connected
+///   active account, else the first active one. Its status primitive gives MyStatus
+///   (offline, connecting while libpurple connects, the matching signed-in value otherwise);
+///   MySigninName is its user name, MyFriendlyName its alias (the user name when it has
+///   none). libpurple keeps no unread-mail count, so UnreadEmailCount always fails.
+/// - Windows: every IM and chat conversation is a window whose HWND is the conversation's
+///   handle. It is announced once its participants are known (the IM's peer by its bare name
+///   and buddy-list alias, or the chat's nicks). Its History is built from the lines the
+///   client writes from then on: the user's own lines under MyFriendlyName, others under the
+///   participant's friendly name; system, error and replayed lines are left out.
+/// - Quick messages: the children are the history box and the input box ("RichEdit20W") and
+///   the "Button" "&Send"; pressing it sends the input box's text, escaped so that it arrives
+///   as the plain text typed.
+/// - Geometry: libpurple does not publish where its windows are. A window stands at the
+///   fallback rectangle below, which keeps the characters in view beside a usual chat window.
+/// - After the client quits or leaves the bus, every call fails.
+class PurpleMessenger final : public Messenger {
+public:
+    struct Rect {
+        qint32 Left;
+        qint32 Top;
+        qint32 Width;
+        qint32 Height;
+    };
+    static constexpr Rect kFallbackGeometry{100, 100, 340, 390};
+
+    explicit PurpleMessenger(std::shared_ptr<PurpleBus> bus, QString preferredAccount = {});
+    ~PurpleMessenger() override;
+
+    void Signin() override;
+    [[nodiscard]] qint32 MyStatus() const override;
+    [[nodiscard]] QString MySigninName() const override;
+    [[nodiscard]] QString MyFriendlyName() const override;
+    [[nodiscard]] qint32 UnreadEmailCount(qint32 folder) const override;
+    [[nodiscard]] std::shared_ptr<MessengerContacts> MyContacts() const override;
+    void SetEventSink(MessengerEvents* sink) override { sink_ = sink; }
+
+    /// The status value for a libpurple status primitive of a connected account.
+    [[nodiscard]] static qint32 StatusFromPrimitive(qint32 primitive);
+
+private:
+    class Window;
+    struct ContactInfo {
+        QString Signin;
+        QString Friendly;
+    };
+    struct Account {
+        qint32 Handle = 0;
+        QString UserName;
+        QString Alias;
+        bool Connected = false;
+        bool Connecting = false;
+        qint32 Primitive = 0;
+    };
+
+    void Call(const QString& method, const QVariantList& args, PurpleBus::Reply onReply,
+              PurpleBus::Failure onFailure = {});
+    void LoadSession(std::function<void()> done);
+    void LoadAccount(qint32 handle, std::function<void(const Account&)> done);
+    void LoadContacts();
+    void LoadConversations();
+    void Register(qint32 conv);
+    void Announce(const std::shared_ptr<Window>& window);
+
+    void OnSignal(const QString& name, const QVariantList& args);
+    void OnWrote(qint32 conv, const QString& who, const QString& html, quint32 flags);
+    void OnClientGone();
+    [[nodiscard]] qint32 CurrentStatus() const;
+    [[nodiscard]] QString OwnDisplayName() const;
+    void RequireClient() const;
+
+    std::shared_ptr<PurpleBus> bus_;
+    QString preferredAccount_;
+    MessengerEvents* sink_ = nullptr;
+    bool gone_ = false;
+    bool loaded_ = false;
+    Account account_;
+    QList<ContactInfo> contacts_;
+    QMap<qint32, std::shared_ptr<Window>> windows_;
+    /// Lets answers that arrive after the adapter is gone find that out.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace parlovox::platform::purple

@@ -1,0 +1,274 @@
+// The adapter to a libpurple client, on a client in memory: session state and its events,
+// conversations as windows, the history built from written lines, quick messages, the client
+// going away.
+
+#include "platform/PlatformError.h"
+#include "platform/messenger/purple/PurpleMessenger.h"
+#include "support/FakePurpleClient.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace parlovox;
+using namespace parlovox::platform;
+using namespace Qt::StringLiterals;
+using parlovox::testing::FakePurpleClient;
+using platform::purple::PurpleMessenger;
+
+/// Writes down every event as one line of text.
+class EventLog final : public MessengerEvents {
+public:
+    QStringList lines;
+    QList<std::shared_ptr<ConversationWnd>> windows;
+
+    void OnSignin(qint32 hr) override { lines << u"Signin %1"_s.arg(hr); }
+    void OnSignout() override { lines << u"Signout"_s; }
+    void OnMyStatusChange(qint32, qint32 status) override { lines << u"Status %1"_s.arg(status); }
+    void OnMyFriendlyNameChange(qint32, const QString& previous) override {
+        lines << u"Name was "_s + previous;
+    }
+    void OnUnreadEmailChange(qint32, qint32) override { lines << u"Unread"_s; }
+    void OnAppShutdown() override { lines << u"Shutdown"_s; }
+    void OnIMWindowCreated(const std::shared_ptr<ConversationWnd>& window) override {
+        lines << u"Created %1"_s.arg(window->HWND());
+        windows << window;
+    }
+    void OnIMWindowDestroyed(const std::shared_ptr<ConversationWnd>& window) override {
+        lines << u"Destroyed %1"_s.arg(window->HWND());
+    }
+    void OnIMWindowContactAdded(const std::shared_ptr<MessengerContact>& contact,
+                                const std::shared_ptr<ConversationWnd>& window) override {
+        lines << u"Added %1 to %2"_s.arg(contact->SigninName()).arg(window->HWND());
+    }
+    void OnIMWindowContactRemoved(const std::shared_ptr<MessengerContact>& contact,
+                                  const std::shared_ptr<ConversationWnd>& window) override {
+        lines << u"Removed %1 from %2"_s.arg(contact->SigninName()).arg(window->HWND());
+    }
+};
+
+class PurpleMessengerTest : public ::testing::Test {
+protected:
+    std::shared_ptr<FakePurpleClient> client = std::make_shared<FakePurpleClient>();
+    EventLog log;
+    std::unique_ptr<PurpleMessenger> messenger;
+
+    void Start() {
+        messenger = std::make_unique<PurpleMessenger>(client);
+        messenger->SetEventSink(&log);
+        client->Settle();
+    }
+    void TearDown() override {
+        if (messenger) messenger->SetEventSink(nullptr);
+    }
+    std::shared_ptr<ConversationWnd> Window(int handle) const {
+        for (const auto& window : log.windows)
+            if (window->HWND() == handle) return window;
+        return nullptr;
+    }
+};
+
+TEST(PurpleStatusTest, StatusPrimitivesMapOntoTheClientValues) {
+    const std::pair<qint32, qint32> cases[] = {
+        {1, StatusOffline}, {2, StatusOnline}, {3, StatusBusy},   {4, StatusInvisible},
+        {5, StatusAway},    {6, StatusAway},   {7, StatusOnline}, {0, StatusOnline},
+    };
+    for (const auto& [primitive, status] : cases)
+        EXPECT_EQ(PurpleMessenger::StatusFromPrimitive(primitive), status) << primitive;
+}
+
+TEST_F(PurpleMessengerTest, SessionComesFromTheAccountAndItsBuddies) {
+    client->Primitive = 5;
+    client->Buddies.insert(7, {u"bob@x"_s, u"Bob Builder"_s});
+    client->Buddies.insert(8, {u"carol@x"_s, QString()});
+    Start();
+    EXPECT_EQ(messenger->MySigninName(), u"me@x"_s);
+    EXPECT_EQ(messenger->MyFriendlyName(), u"Me"_s);
+    EXPECT_EQ(messenger->MyStatus(), StatusAway);
+    EXPECT_THROW((void)messenger->UnreadEmailCount(0), PlatformError);
+    const auto contacts = messenger->MyContacts();
+    ASSERT_EQ(contacts->Count(), 2);
+    EXPECT_EQ(contacts->Item(0)->FriendlyName(), u"Bob Builder"_s);
+    EXPECT_EQ(contacts->Item(1)->FriendlyName(), u"carol@x"_s);  // no alias: the name
+}
+
+TEST_F(PurpleMessengerTest, CallsFailUntilTheClientHasAnswered) {
+    messenger = std::make_unique<PurpleMessenger>(client);
+    EXPECT_THROW((void)messenger->MyStatus(), PlatformError);
+    client->Settle();
+    EXPECT_EQ(messenger->MyStatus(), StatusOnline);
+}
+
+TEST_F(PurpleMessengerTest, SessionSignalsBecomeTheClientEvents) {
+    Start();
+    const int acct = FakePurpleClient::kAccount;
+    client->Connected = false;
+    client->Emit(u"AccountSignedOff"_s, {acct});
+    client->Emit(u"AccountConnecting"_s, {acct});
+    client->Settle();
+    EXPECT_EQ(messenger->MyStatus(), StatusConnecting);
+    client->Connected = true;
+    client->Primitive = 3;
+    client->Emit(u"AccountSignedOn"_s, {acct});
+    client->Settle();
+    client->Primitive = 5;
+    client->Emit(u"AccountStatusChanged"_s, {acct, 1, 2});
+    client->Settle();
+    client->Alias = u"New Me"_s;
+    client->Emit(u"AccountAliasChanged"_s, {acct, u"Me"_s});
+    // Another account's signals are not ours.
+    client->Emit(u"AccountSignedOff"_s, {acct + 1});
+    client->Settle();
+    EXPECT_EQ(log.lines, (QStringList{u"Signout"_s, u"Status 512"_s, u"Signin 0"_s, u"Status 10"_s,
+                                      u"Status 34"_s, u"Name was Me"_s}));
+    EXPECT_EQ(messenger->MyFriendlyName(), u"New Me"_s);
+}
+
+TEST_F(PurpleMessengerTest, SigninEnablesTheAccountForTheClientsInterface) {
+    Start();
+    messenger->Signin();
+    EXPECT_TRUE(client->EnableCalls.isEmpty());  // the call goes out later
+    client->Settle();
+    ASSERT_EQ(client->EnableCalls.size(), 1);
+    EXPECT_EQ(client->EnableCalls.first(),
+              (QVariantList{FakePurpleClient::kAccount, u"gnt-purple"_s, 1}));
+}
+
+TEST_F(PurpleMessengerTest, ImHistoryHoldsEveryonesWordsUnderTheirBuddyListNames) {
+    client->Buddies.insert(7, {u"bob@x"_s, u"Bob Builder"_s});
+    Start();
+    const int conv = client->Open({1, u"bob@x/laptop"_s, {}, {}});
+    // The first lines can come before the window is announced; none is lost or reordered.
+    client->Write(conv, u"bob@x/laptop"_s, u"hello &amp; <b>welcome</b>"_s, 2);
+    client->Write(conv, u"me@x/test"_s, u"hi<br>there"_s, 1);
+    client->Write(conv, u"bob@x/laptop"_s, u"bob is away"_s, 4);   // system line
+    client->Write(conv, u"bob@x/laptop"_s, u"old news"_s, 0x402);  // replayed history
+    client->Write(conv, u"Bob"_s, u":-) &lt;3"_s, 2);              // a client showing another name
+    client->Settle();
+    const auto window = Window(conv);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->HWND(), conv);
+    const auto contacts = window->Contacts();
+    ASSERT_EQ(contacts->Count(), 1);
+    EXPECT_EQ(contacts->Item(0)->SigninName(), u"bob@x"_s);
+    EXPECT_EQ(contacts->Item(0)->FriendlyName(), u"Bob Builder"_s);
+    EXPECT_EQ(window->History(),
+              u"\r\nBob Builder\r\nhello & welcome"
+              u"\r\nMe\r\nhi\r\nthere"
+              u"\r\nBob Builder\r\n:-) <3"_s);
+}
+
+TEST_F(PurpleMessengerTest, ConversationsOpenBeforeStartAreWindowsToo) {
+    client->Conversations.insert(42, {1, u"ann@x"_s, {}, {}});
+    Start();
+    ASSERT_TRUE(Window(42));
+    EXPECT_EQ(Window(42)->Contacts()->Item(0)->FriendlyName(), u"ann@x"_s);
+    EXPECT_EQ(Window(42)->History(), QString());  // earlier lines are not read again
+}
+
+TEST_F(PurpleMessengerTest, ChatParticipantsJoinAndLeave) {
+    Start();
+    const int conv = client->Open({2, u"lounge@conf"_s, {u"ann"_s, u"bob"_s}, u"me"_s});
+    client->Settle();
+    const auto window = Window(conv);
+    ASSERT_TRUE(window);
+    ASSERT_EQ(window->Contacts()->Count(), 2);  // the own nick is the user, not a contact
+    client->Emit(u"ChatBuddyJoined"_s, {conv, u"carol"_s, 0, true});
+    client->Emit(u"ChatBuddyJoined"_s, {conv, u"carol"_s, 0, true});  // already there
+    client->Emit(u"ChatBuddyLeft"_s, {conv, u"ann"_s, QString()});
+    client->Emit(u"ChatBuddyLeft"_s, {conv, u"nobody"_s, QString()});
+    client->Write(conv, u"carol"_s, u"hi all"_s, 2);
+    client->Write(conv, u"carol"_s, u"carol entered the room"_s, 16388);
+    client->Settle();
+    EXPECT_EQ(log.lines.mid(1),
+              (QStringList{u"Added carol to %1"_s.arg(conv), u"Removed ann from %1"_s.arg(conv)}));
+    const auto contacts = window->Contacts();
+    ASSERT_EQ(contacts->Count(), 2);
+    EXPECT_EQ(contacts->Item(0)->SigninName(), u"bob"_s);
+    EXPECT_EQ(contacts->Item(1)->SigninName(), u"carol"_s);
+    EXPECT_EQ(window->History(), u"\r\ncarol\r\nhi all"_s);
+}
+
+TEST_F(PurpleMessengerTest, QuickMessagesAreSentAsThePlainTextTyped) {
+    Start();
+    const int im = client->Open({1, u"bob@x"_s, {}, {}});
+    const int chat = client->Open({2, u"room@conf"_s, {u"ann"_s}, u"me"_s});
+    client->Settle();
+    for (const int conv : {im, chat}) {
+        const auto window = Window(conv);
+        ASSERT_TRUE(window);
+        const QList<ChildControl> children = window->Children();
+        ASSERT_EQ(children.size(), 3);
+        EXPECT_EQ(children[0].ClassName, u"RichEdit20W"_s);
+        EXPECT_EQ(children[1].ClassName, u"RichEdit20W"_s);
+        EXPECT_EQ(children[2].ClassName, u"Button"_s);
+        EXPECT_EQ(children[2].Caption, u"&Send"_s);
+        window->SetChildText(1, u"<b>1 & 2</b>\r\nnext"_s);
+        EXPECT_EQ(window->Children()[1].Caption, u"<b>1 & 2</b>\r\nnext"_s);
+        window->PressChild(2);
+        EXPECT_THROW(window->PressChild(0), PlatformError);
+        EXPECT_THROW(window->SetChildText(2, u"x"_s), PlatformError);
+    }
+    client->Settle();
+    ASSERT_EQ(client->SentMessages.size(), 2);
+    for (const auto& sent : client->SentMessages)
+        EXPECT_EQ(sent.Html, u"&lt;b&gt;1 &amp; 2&lt;/b&gt;<br>next"_s);
+    EXPECT_EQ(client->SentMessages[0].Conversation, im);
+    EXPECT_EQ(client->SentMessages[1].Conversation, chat);
+}
+
+TEST_F(PurpleMessengerTest, ClosedWindowsFail) {
+    Start();
+    const int conv = client->Open({1, u"bob@x"_s, {}, {}});
+    client->Settle();
+    const auto window = Window(conv);
+    ASSERT_TRUE(window);
+    EXPECT_NO_THROW((void)window->Left());
+    client->Close(conv);
+    client->Settle();
+    EXPECT_EQ(log.lines.last(), u"Destroyed %1"_s.arg(conv));
+    EXPECT_THROW((void)window->History(), PlatformError);
+    EXPECT_THROW((void)window->Left(), PlatformError);
+    EXPECT_THROW(window->PressChild(2), PlatformError);
+}
+
+TEST_F(PurpleMessengerTest, QuittingOrVanishingShutsDownOnceAndCallsFail) {
+    struct Case {
+        const char* Name;
+        std::function<void(FakePurpleClient&)> Leave;
+    };
+    const Case cases[] = {
+        {"quit", [](FakePurpleClient& c) { c.Emit(u"Quitting"_s, {}); }},
+        {"crash", [](FakePurpleClient& c) { c.Vanish(); }},
+        {"quit, then gone",
+         [](FakePurpleClient& c) {
+             c.Emit(u"Quitting"_s, {});
+             c.Vanish();
+         }},
+    };
+    for (const Case& c : cases) {
+        client = std::make_shared<FakePurpleClient>();
+        log = EventLog();
+        Start();
+        const int conv = client->Open({1, u"bob@x"_s, {}, {}});
+        client->Settle();
+        c.Leave(*client);
+        client->Settle();
+        EXPECT_EQ(log.lines.filter(u"Shutdown"_s).size(), 1) << c.Name;
+        EXPECT_THROW((void)messenger->MyStatus(), PlatformError) << c.Name;
+        ASSERT_TRUE(Window(conv)) << c.Name;
+        EXPECT_THROW((void)Window(conv)->History(), PlatformError) << c.Name;
+        messenger->SetEventSink(nullptr);
+    }
+}
+
+TEST_F(PurpleMessengerTest, AClientThatDoesNotAnswerLeavesNoAccount) {
+    client->Dead = true;
+    Start();
+    EXPECT_EQ(messenger->MyStatus(), StatusOffline);
+    EXPECT_THROW((void)messenger->MySigninName(), PlatformError);
+    EXPECT_THROW(messenger->Signin(), PlatformError);
+    EXPECT_EQ(messenger->MyContacts()->Count(), 0);
+}
+
+}  // namespace
