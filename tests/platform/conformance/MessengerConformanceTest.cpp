@@ -2,7 +2,9 @@
 // A new adapter joins by adding a harness below and its type to MessengerAdapters.
 
 #include "platform/PlatformError.h"
+#include "platform/messenger/purple/PurpleMessenger.h"
 #include "platform/messenger/sim/SimMessenger.h"
+#include "support/FakePurpleClient.h"
 
 #include <QCoreApplication>
 
@@ -76,6 +78,38 @@ struct Harness<SimMessenger> {
     qint32 next = 100;
 };
 
+/// The libpurple adapter on a client in memory that answers as libpurple does: a single
+/// contact is an IM with a buddy of that alias, several are a chat room of their nicks.
+template <>
+struct Harness<purple::PurpleMessenger> {
+    Harness() { fake->Settle(); }
+    void OpenConversation(const QList<SimContactInfo>& contacts) {
+        if (contacts.size() == 1) {
+            fake->Buddies.insert(nextBuddy++, {contacts[0].Signin, contacts[0].Friendly});
+            fake->Open({1, contacts[0].Signin + u"/home"_s, {}, {}});
+        } else {
+            QStringList nicks;
+            for (const SimContactInfo& contact : contacts)
+                nicks << contact.Signin;
+            fake->Open({2, u"room@conference.x"_s, nicks, u"me"_s});
+        }
+        fake->Settle();
+    }
+    void Say(const ConversationWnd& window, const SimContactInfo& who, const QString& text) {
+        fake->Write(window.HWND(), who.Signin, text.toHtmlEscaped(), 2);
+        fake->Settle();
+    }
+    void Close(const ConversationWnd& window) {
+        fake->Close(window.HWND());
+        fake->Settle();
+    }
+
+    std::shared_ptr<testing::FakePurpleClient> fake = std::make_shared<testing::FakePurpleClient>();
+    std::unique_ptr<purple::PurpleMessenger> client =
+        std::make_unique<purple::PurpleMessenger>(fake);
+    int nextBuddy = 7;
+};
+
 template <typename Adapter>
 class MessengerContract : public ::testing::Test {
 protected:
@@ -96,7 +130,7 @@ protected:
     }
 };
 
-using MessengerAdapters = ::testing::Types<SimMessenger>;
+using MessengerAdapters = ::testing::Types<SimMessenger, purple::PurpleMessenger>;
 TYPED_TEST_SUITE(MessengerContract, MessengerAdapters);
 
 TYPED_TEST(MessengerContract, HistoryOnlyGrowsAndNamesEachSpeakerAsTheContactListDoes) {
