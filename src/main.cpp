@@ -14,6 +14,9 @@
 #include "platform/agent/voice/EngineLineSpeaker.h"
 #include "platform/agent/voice/SpeakingAgent.h"
 #include "platform/instance/file/FileInstanceLock.h"
+#include "platform/messenger/MessengerChoice.h"
+#include "platform/messenger/purple/PurpleMessenger.h"
+#include "platform/messenger/purple/dbus/DBusPurpleBus.h"
 #include "platform/messenger/sim/SimMessenger.h"
 #include "platform/shell/qt/QtShell.h"
 #include "platform/store/sqlite/SqliteStore.h"
@@ -29,9 +32,12 @@
 #include "ui/windows/QuickMsgFRM.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -207,8 +213,21 @@ int main(int argc, char* argv[]) {
     platform::sqlite::SqliteStore store(settings.StorePath);
     platform::FileInstanceLock instanceLock(platform::FileInstanceLock::DefaultPath());
     platform::QtClock clock;
-    platform::SimMessenger messenger;
-    demo::DemoConversation::SignIn(messenger);
+    // The messenger client: Pidgin when it runs (or is asked for), else the built-in demo.
+    const platform::MessengerChoice choice = platform::ChooseMessenger(
+        arguments,
+        platform::purple::DBusPurpleBus::ServiceIsRegistered(QDBusConnection::sessionBus()));
+    qInfo("%s", qUtf8Printable(choice.Notice));
+    platform::SimMessenger demoClient;
+    std::unique_ptr<platform::purple::PurpleMessenger> pidginClient;
+    if (choice.Kind == platform::MessengerKind::Pidgin) {
+        pidginClient = std::make_unique<platform::purple::PurpleMessenger>(
+            std::make_shared<platform::purple::DBusPurpleBus>(QDBusConnection::sessionBus()));
+    } else {
+        demo::DemoConversation::SignIn(demoClient);
+    }
+    platform::Messenger& messenger =
+        pidginClient ? static_cast<platform::Messenger&>(*pidginClient) : demoClient;
     Voices voices(store, clock, programFolder);
 
     ui::Program program({store,
@@ -227,16 +246,19 @@ int main(int argc, char* argv[]) {
     RegisterForms(forms, program, settings, shell, clock, window);
 
     // The demo client's conversations are chat windows of their own beside the main window.
-    demo::DemoConversation conversation(
-        messenger, clock, [&conversation](demo::DemoChat& chat) -> std::unique_ptr<QObject> {
-            auto view = std::make_unique<demo::DemoChatWindow>(
-                chat, [&conversation] { conversation.NewConversation(); });
-            view->show();
-            return view;
-        });
+    std::unique_ptr<demo::DemoConversation> conversation;
+    if (!pidginClient) {
+        conversation = std::make_unique<demo::DemoConversation>(
+            demoClient, clock, [&conversation](demo::DemoChat& chat) -> std::unique_ptr<QObject> {
+                auto view = std::make_unique<demo::DemoChatWindow>(
+                    chat, [&conversation] { conversation->NewConversation(); });
+                view->show();
+                return view;
+            });
+    }
     QTimer::singleShot(0, &application, [&] {
         program.Start();
-        conversation.Start();
+        if (conversation) conversation->Start();
     });
     return QApplication::exec();
 }
