@@ -11,6 +11,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgif-dev clang libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core
+  # The end-to-end test of the libpurple binding: an XMPP server and libpurple clients.
+  prosody finch tmux dbus-daemon libsasl2-modules
 )
 
 missing=()
