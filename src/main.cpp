@@ -17,6 +17,7 @@
 #include "platform/messenger/MessengerChoice.h"
 #include "platform/messenger/purple/PurpleMessenger.h"
 #include "platform/messenger/purple/dbus/DBusPurpleBus.h"
+#include "platform/messenger/purple/x11/X11ClientWindows.h"
 #include "platform/messenger/sim/SimMessenger.h"
 #include "platform/shell/qt/QtShell.h"
 #include "platform/store/sqlite/SqliteStore.h"
@@ -221,8 +222,14 @@ int main(int argc, char* argv[]) {
     platform::SimMessenger demoClient;
     std::unique_ptr<platform::purple::PurpleMessenger> pidginClient;
     if (choice.Kind == platform::MessengerKind::Pidgin) {
+        // Pidgin's conversation windows are found on the X server by its process and their
+        // titles.
+        const QDBusConnection bus = QDBusConnection::sessionBus();
+        auto windows = std::make_shared<platform::purple::X11ClientWindows>();
+        const quint32 pid = platform::purple::DBusPurpleBus::ServicePid(bus);
         pidginClient = std::make_unique<platform::purple::PurpleMessenger>(
-            std::make_shared<platform::purple::DBusPurpleBus>(QDBusConnection::sessionBus()));
+            std::make_shared<platform::purple::DBusPurpleBus>(bus), QString(),
+            [windows, pid](const QString& title) { return windows->Find(pid, title); });
     } else {
         demo::DemoConversation::SignIn(demoClient);
     }

@@ -28,6 +28,7 @@ public:
         QString Name;  // the peer (IM) or the room (chat)
         QStringList Nicks;
         QString OwnNick = u"me"_s;
+        QString Title;  // the name when empty
     };
     struct Sent {
         int Conversation;
@@ -180,6 +181,9 @@ private:
             if (!Conversations.contains(h)) return std::nullopt;
             if (m == u"PurpleConversationGetType") return QVariantList{Conversations[h].Type};
             if (m == u"PurpleConversationGetName") return QVariantList{Conversations[h].Name};
+            if (m == u"PurpleConversationGetTitle")
+                return QVariantList{Conversations[h].Title.isEmpty() ? Conversations[h].Name
+                                                                     : Conversations[h].Title};
             if (m == u"PurpleConversationGetAccount") return QVariantList{kAccount};
         }
         return std::nullopt;

@@ -86,12 +86,12 @@ struct Harness<purple::PurpleMessenger> {
     void OpenConversation(const QList<SimContactInfo>& contacts) {
         if (contacts.size() == 1) {
             fake->Buddies.insert(nextBuddy++, {contacts[0].Signin, contacts[0].Friendly});
-            fake->Open({1, contacts[0].Signin + u"/home"_s, {}, {}});
+            fake->Open({1, contacts[0].Signin + u"/home"_s, {}, {}, {}});
         } else {
             QStringList nicks;
             for (const SimContactInfo& contact : contacts)
                 nicks << contact.Signin;
-            fake->Open({2, u"room@conference.x"_s, nicks, u"me"_s});
+            fake->Open({2, u"room@conference.x"_s, nicks, u"me"_s, {}});
         }
         fake->Settle();
     }

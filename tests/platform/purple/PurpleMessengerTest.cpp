@@ -6,7 +6,11 @@
 #include "platform/messenger/purple/PurpleMessenger.h"
 #include "support/FakePurpleClient.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -60,6 +64,16 @@ protected:
     }
     void TearDown() override {
         if (messenger) messenger->SetEventSink(nullptr);
+    }
+    /// The geometry is looked up at most every 100 ms; waits (bounded) for a new look.
+    static bool WaitUntilLooked(const ConversationWnd&, const std::function<bool()>& done) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done()) {
+            if (timer.hasExpired(2000)) return false;
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        }
+        return true;
     }
     std::shared_ptr<ConversationWnd> Window(int handle) const {
         for (const auto& window : log.windows)
@@ -137,7 +151,7 @@ TEST_F(PurpleMessengerTest, SigninEnablesTheAccountForTheClientsInterface) {
 TEST_F(PurpleMessengerTest, ImHistoryHoldsEveryonesWordsUnderTheirBuddyListNames) {
     client->Buddies.insert(7, {u"bob@x"_s, u"Bob Builder"_s});
     Start();
-    const int conv = client->Open({1, u"bob@x/laptop"_s, {}, {}});
+    const int conv = client->Open({1, u"bob@x/laptop"_s, {}, {}, {}});
     // The first lines can come before the window is announced; none is lost or reordered.
     client->Write(conv, u"bob@x/laptop"_s, u"hello &amp; <b>welcome</b>"_s, 2);
     client->Write(conv, u"me@x/test"_s, u"hi<br>there"_s, 1);
@@ -159,7 +173,7 @@ TEST_F(PurpleMessengerTest, ImHistoryHoldsEveryonesWordsUnderTheirBuddyListNames
 }
 
 TEST_F(PurpleMessengerTest, ConversationsOpenBeforeStartAreWindowsToo) {
-    client->Conversations.insert(42, {1, u"ann@x"_s, {}, {}});
+    client->Conversations.insert(42, {1, u"ann@x"_s, {}, {}, {}});
     Start();
     ASSERT_TRUE(Window(42));
     EXPECT_EQ(Window(42)->Contacts()->Item(0)->FriendlyName(), u"ann@x"_s);
@@ -168,7 +182,7 @@ TEST_F(PurpleMessengerTest, ConversationsOpenBeforeStartAreWindowsToo) {
 
 TEST_F(PurpleMessengerTest, ChatParticipantsJoinAndLeave) {
     Start();
-    const int conv = client->Open({2, u"lounge@conf"_s, {u"ann"_s, u"bob"_s}, u"me"_s});
+    const int conv = client->Open({2, u"lounge@conf"_s, {u"ann"_s, u"bob"_s}, u"me"_s, {}});
     client->Settle();
     const auto window = Window(conv);
     ASSERT_TRUE(window);
@@ -191,8 +205,8 @@ TEST_F(PurpleMessengerTest, ChatParticipantsJoinAndLeave) {
 
 TEST_F(PurpleMessengerTest, QuickMessagesAreSentAsThePlainTextTyped) {
     Start();
-    const int im = client->Open({1, u"bob@x"_s, {}, {}});
-    const int chat = client->Open({2, u"room@conf"_s, {u"ann"_s}, u"me"_s});
+    const int im = client->Open({1, u"bob@x"_s, {}, {}, {}});
+    const int chat = client->Open({2, u"room@conf"_s, {u"ann"_s}, u"me"_s, {}});
     client->Settle();
     for (const int conv : {im, chat}) {
         const auto window = Window(conv);
@@ -219,7 +233,7 @@ TEST_F(PurpleMessengerTest, QuickMessagesAreSentAsThePlainTextTyped) {
 
 TEST_F(PurpleMessengerTest, ClosedWindowsFail) {
     Start();
-    const int conv = client->Open({1, u"bob@x"_s, {}, {}});
+    const int conv = client->Open({1, u"bob@x"_s, {}, {}, {}});
     client->Settle();
     const auto window = Window(conv);
     ASSERT_TRUE(window);
@@ -230,6 +244,39 @@ TEST_F(PurpleMessengerTest, ClosedWindowsFail) {
     EXPECT_THROW((void)window->History(), PlatformError);
     EXPECT_THROW((void)window->Left(), PlatformError);
     EXPECT_THROW(window->PressChild(2), PlatformError);
+}
+
+TEST_F(PurpleMessengerTest, WindowsStandWhereTheLocatorFindsTheirTitle) {
+    QMap<QString, purple::ScreenRect> screen{{u"Bob Builder"_s, {300, 200, 340, 390, false}},
+                                             {u"Ann"_s, {10, 20, 30, 40, true}}};
+    int looks = 0;
+    messenger = std::make_unique<PurpleMessenger>(
+        client, QString(), [&](const QString& title) -> std::optional<purple::ScreenRect> {
+            ++looks;
+            if (!screen.contains(title)) return std::nullopt;
+            return screen.value(title);
+        });
+    messenger->SetEventSink(&log);
+    client->Settle();
+    const int bob = client->Open({1, u"bob@x"_s, {}, {}, u"Bob Builder"_s});
+    const int ann = client->Open({1, u"ann@x"_s, {}, {}, u"ann@x"_s});
+    client->Settle();
+    ASSERT_TRUE(Window(bob) && Window(ann));
+    const auto where = [](const ConversationWnd& w) {
+        return QList<qint32>{w.Left(), w.Top(), w.Width(), w.Height()};
+    };
+    EXPECT_EQ(where(*Window(bob)), (QList<qint32>{300, 200, 340, 390}));
+    EXPECT_EQ(looks, 1);  // one look serves the four getters
+    // Not found: the fallback, in view.
+    const auto fallback = PurpleMessenger::kFallbackGeometry;
+    EXPECT_EQ(where(*Window(ann)),
+              (QList<qint32>{fallback.Left, fallback.Top, fallback.Width, fallback.Height}));
+    // The title changes when the alias arrives; the window is then found, minimised.
+    client->Conversations[ann].Title = u"Ann"_s;
+    client->Emit(u"ConversationUpdated"_s, {ann, 11});
+    client->Settle();
+    ASSERT_TRUE(WaitUntilLooked(*Window(ann), [&] { return Window(ann)->Left() < 0; }));
+    EXPECT_LT(Window(ann)->Top(), 0);
 }
 
 TEST_F(PurpleMessengerTest, QuittingOrVanishingShutsDownOnceAndCallsFail) {
@@ -250,7 +297,7 @@ TEST_F(PurpleMessengerTest, QuittingOrVanishingShutsDownOnceAndCallsFail) {
         client = std::make_shared<FakePurpleClient>();
         log = EventLog();
         Start();
-        const int conv = client->Open({1, u"bob@x"_s, {}, {}});
+        const int conv = client->Open({1, u"bob@x"_s, {}, {}, {}});
         client->Settle();
         c.Leave(*client);
         client->Settle();

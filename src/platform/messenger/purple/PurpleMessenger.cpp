@@ -4,6 +4,8 @@
 #include "platform/messenger/purple/HistoryText.h"
 #include "platform/messenger/purple/MessageText.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <utility>
 
@@ -14,6 +16,7 @@ using namespace Qt::StringLiterals;
 
 // libpurple's values.
 constexpr qint32 kConversationIm = 1;
+constexpr qint32 kUpdateTitle = 11;  // PurpleConvUpdateType
 constexpr quint32 kMessageSend = 0x1;
 constexpr quint32 kMessageSystem = 0x4;
 constexpr quint32 kMessageError = 0x200;
@@ -109,7 +112,8 @@ QString EscapedForSending(const QString& text) {
 
 class PurpleMessenger::Window final : public ConversationWnd {
 public:
-    Window(qint32 conv, std::weak_ptr<PurpleBus> bus) : conv_(conv), bus_(std::move(bus)) {}
+    Window(qint32 conv, std::weak_ptr<PurpleBus> bus, WindowLocator locator)
+        : conv_(conv), bus_(std::move(bus)), locator_(std::move(locator)) {}
 
     qint32 HWND() const override { return conv_; }
     qint32 Left() const override { return Geometry().Left; }
@@ -157,6 +161,8 @@ public:
     qint32 AccountHandle = 0;
     /// The user's own nick in a chat.
     QString OwnNick;
+    /// The conversation's title, which the client's window shows.
+    QString Title;
     QList<ContactInfo> Participants;
     HistoryText History_;
     bool Open = true;
@@ -183,16 +189,31 @@ private:
     }
     Rect Geometry() const {
         RequireOpen();
-        return kFallbackGeometry;
+        if (!locator_) return kFallbackGeometry;
+        // The four getters are read one after the other: one look serves them all.
+        if (!looked_.isValid() || looked_.hasExpired(100)) {
+            found_ = locator_(Title);
+            looked_.start();
+        }
+        if (!found_) return kFallbackGeometry;
+        // A minimised window stands off the screen, as the program expects of one.
+        if (found_->Minimised) return {-32000, -32000, found_->Width, found_->Height};
+        return {found_->Left, found_->Top, found_->Width, found_->Height};
     }
 
     qint32 conv_;
     std::weak_ptr<PurpleBus> bus_;
+    WindowLocator locator_;
+    mutable QElapsedTimer looked_;
+    mutable std::optional<ScreenRect> found_;
     QString Input_;
 };
 
-PurpleMessenger::PurpleMessenger(std::shared_ptr<PurpleBus> bus, QString preferredAccount)
-    : bus_(std::move(bus)), preferredAccount_(std::move(preferredAccount)) {
+PurpleMessenger::PurpleMessenger(std::shared_ptr<PurpleBus> bus, QString preferredAccount,
+                                 WindowLocator locator)
+    : bus_(std::move(bus)),
+      preferredAccount_(std::move(preferredAccount)),
+      locator_(std::move(locator)) {
     bus_->SetSignalHandler(
         [this](const QString& name, const QVariantList& args) { OnSignal(name, args); });
     bus_->SetVanishedHandler([this] { OnClientGone(); });
@@ -321,7 +342,8 @@ void PurpleMessenger::LoadConversations() {
 
 void PurpleMessenger::Register(qint32 conv) {
     if (conv == 0 || windows_.contains(conv)) return;
-    auto window = std::make_shared<Window>(conv, bus_);
+    auto window = std::make_shared<Window>(conv, bus_, locator_);
+    LoadTitle(window);
     windows_.insert(conv, window);
     Gather gather(3, [this, window](const QList<QVariantList>& answers) {
         if (!window->Open) return;
@@ -389,6 +411,11 @@ void PurpleMessenger::Register(qint32 conv) {
     Call(u"PurpleConversationGetAccount"_s, {conv}, gather.Reply(2), gather.Failure());
 }
 
+void PurpleMessenger::LoadTitle(const std::shared_ptr<Window>& window) {
+    Call(u"PurpleConversationGetTitle"_s, {window->HWND()},
+         [window](const QVariantList& title) { window->Title = StringAt(title, 0); });
+}
+
 void PurpleMessenger::Announce(const std::shared_ptr<Window>& window) {
     if (!window->Open || window->Announced) return;
     // The own nick in a chat is the user, not another participant.
@@ -409,6 +436,11 @@ void PurpleMessenger::OnSignal(const QString& name, const QVariantList& args) {
                 static_cast<quint32>(IntAt(args, 4)));
     } else if (name == u"ConversationCreated") {
         Register(IntAt(args, 0));
+    } else if (name == u"ConversationUpdated") {
+        // The title changes when the peer's alias arrives, and the window's title with it.
+        if (const auto window = windows_.value(IntAt(args, 0));
+            window && IntAt(args, 1) == kUpdateTitle)
+            LoadTitle(window);
     } else if (name == u"DeletingConversation") {
         const auto window = windows_.take(IntAt(args, 0));
         if (!window) return;

@@ -2,12 +2,15 @@
 
 #include "platform/messenger/Messenger.h"
 #include "platform/messenger/purple/PurpleBus.h"
+#include "platform/messenger/purple/ScreenRect.h"
 
 #include <QList>
 #include <QMap>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace parlovox::platform::purple {
 
@@ -29,8 +32,11 @@ namespace parlovox::platform::purple {
 /// - Quick messages: the children are the history box and the input box ("RichEdit20W") and
 ///   the "Button" "&Send"; pressing it sends the input box's text, escaped so that it arrives
 ///   as the plain text typed.
-/// - Geometry: libpurple does not publish where its windows are. A window stands at the
-///   fallback rectangle below, which keeps the characters in view beside a usual chat window.
+/// - Geometry: libpurple does not publish where its windows are. The window locator (on X11:
+///   the client's window whose title is the conversation's title) says where it stands; a
+///   minimised one has negative Left and Top. Where it finds nothing (tabs hiding the
+///   conversation, Wayland, a terminal client) the window stands at the fallback rectangle
+///   below, which keeps the characters in view beside a usual chat window.
 /// - After the client quits or leaves the bus, every call fails.
 class PurpleMessenger final : public Messenger {
 public:
@@ -41,8 +47,11 @@ public:
         qint32 Height;
     };
     static constexpr Rect kFallbackGeometry{100, 100, 340, 390};
+    /// Where the window showing a conversation of this title stands, if it can be found.
+    using WindowLocator = std::function<std::optional<ScreenRect>(const QString& title)>;
 
-    explicit PurpleMessenger(std::shared_ptr<PurpleBus> bus, QString preferredAccount = {});
+    explicit PurpleMessenger(std::shared_ptr<PurpleBus> bus, QString preferredAccount = {},
+                             WindowLocator locator = {});
     ~PurpleMessenger() override;
 
     void Signin() override;
@@ -79,6 +88,7 @@ private:
     void LoadConversations();
     void Register(qint32 conv);
     void Announce(const std::shared_ptr<Window>& window);
+    void LoadTitle(const std::shared_ptr<Window>& window);
 
     void OnSignal(const QString& name, const QVariantList& args);
     void OnWrote(qint32 conv, const QString& who, const QString& html, quint32 flags);
@@ -89,6 +99,7 @@ private:
 
     std::shared_ptr<PurpleBus> bus_;
     QString preferredAccount_;
+    WindowLocator locator_;
     MessengerEvents* sink_ = nullptr;
     bool gone_ = false;
     bool loaded_ = false;

@@ -4,6 +4,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusReply>
 #include <QDBusServiceWatcher>
 
 namespace parlovox::platform::purple {
@@ -30,6 +31,7 @@ const QStringList kSignals{
     u"AccountAliasChanged"_s,
     u"AccountConnectionError"_s,
     u"Quitting"_s,
+    u"ConversationUpdated"_s,
 };
 
 /// Arrays of handles (ai) come as QDBusArgument; the adapter wants them as QList<int>.
@@ -67,6 +69,13 @@ DBusPurpleBus::DBusPurpleBus(const QDBusConnection& connection, int timeoutMs)
 bool DBusPurpleBus::ServiceIsRegistered(const QDBusConnection& connection) {
     const QDBusConnectionInterface* bus = connection.interface();
     return bus != nullptr && bus->isServiceRegistered(kService).value();
+}
+
+quint32 DBusPurpleBus::ServicePid(const QDBusConnection& connection) {
+    const QDBusConnectionInterface* bus = connection.interface();
+    if (bus == nullptr) return 0;
+    const QDBusReply<uint> pid = bus->servicePid(kService);
+    return pid.isValid() ? pid.value() : 0;
 }
 
 void DBusPurpleBus::Call(const QString& method, const QVariantList& args, Reply onReply,

@@ -20,6 +20,8 @@ public:
 
     /// Whether a libpurple client owns its service name on the connection now.
     [[nodiscard]] static bool ServiceIsRegistered(const QDBusConnection& connection);
+    /// The process id of the client that owns the service name, or 0.
+    [[nodiscard]] static quint32 ServicePid(const QDBusConnection& connection);
 
     void Call(const QString& method, const QVariantList& args, Reply onReply,
               Failure onFailure) override;
