@@ -120,7 +120,7 @@ private:
         const auto handles = [](const QList<int>& list) {
             return QVariantList{QVariant::fromValue(list)};
         };
-        if (m == u"PurpleAccountsGetAllActive") return handles({kAccount});
+        if (m == u"PurpleAccountsGetAll") return handles({kAccount});
         if (m == u"PurpleCoreGetUi") return QVariantList{u"gnt-purple"_s};
         if (m == u"PurpleBlistGetBuddies") return handles(Buddies.keys());
         if (m == u"PurpleGetConversations") return handles(Conversations.keys());

@@ -180,6 +180,15 @@ TEST_F(PurpleMessengerTest, ConversationsOpenBeforeStartAreWindowsToo) {
     EXPECT_EQ(Window(42)->History(), QString());  // earlier lines are not read again
 }
 
+TEST_F(PurpleMessengerTest, AConversationGoneBeforeItWasLookedAtIsNoWindow) {
+    Start();
+    client->Emit(u"ConversationCreated"_s, {999});
+    client->Write(999, u"bob@x"_s, u"lost"_s, 2);
+    client->Settle();
+    EXPECT_TRUE(log.windows.isEmpty());
+    EXPECT_TRUE(log.lines.isEmpty());
+}
+
 TEST_F(PurpleMessengerTest, ChatParticipantsJoinAndLeave) {
     Start();
     const int conv = client->Open({2, u"lounge@conf"_s, {u"ann"_s, u"bob"_s}, u"me"_s, {}});

@@ -16,6 +16,7 @@ using namespace Qt::StringLiterals;
 
 // libpurple's values.
 constexpr qint32 kConversationIm = 1;
+constexpr qint32 kConversationChat = 2;
 constexpr qint32 kUpdateTitle = 11;  // PurpleConvUpdateType
 constexpr quint32 kMessageSend = 0x1;
 constexpr quint32 kMessageSystem = 0x4;
@@ -245,7 +246,7 @@ void PurpleMessenger::Call(const QString& method, const QVariantList& args,
 
 void PurpleMessenger::LoadSession(std::function<void()> done) {
     Call(
-        u"PurpleAccountsGetAllActive"_s, {},
+        u"PurpleAccountsGetAll"_s, {},
         [this, done](const QVariantList& values) {
             const QList<int> handles = HandlesAt(values, 0);
             auto accounts = std::make_shared<QList<Account>>(handles.size());
@@ -348,6 +349,12 @@ void PurpleMessenger::Register(qint32 conv) {
     Gather gather(3, [this, window](const QList<QVariantList>& answers) {
         if (!window->Open) return;
         window->Type = IntAt(answers[0], 0);
+        if (window->Type != kConversationIm && window->Type != kConversationChat) {
+            // Gone before it could be looked at, or not a conversation at all.
+            window->Open = false;
+            if (windows_.value(window->HWND()) == window) windows_.remove(window->HWND());
+            return;
+        }
         window->AccountHandle = IntAt(answers[2], 0);
         const QString name = StringAt(answers[1], 0);
         if (window->Type == kConversationIm) {

@@ -20,7 +20,7 @@ namespace parlovox::platform::purple {
 /// later, so no call ever waits for the client.
 ///
 /// - Session: the account is the one named in the constructor, else the first connected
-///   active account, else the first active one. Its status primitive gives MyStatus
+///   account, else the first one (Signin enables it). Its status primitive gives MyStatus
 ///   (offline, connecting while libpurple connects, the matching signed-in value otherwise);
 ///   MySigninName is its user name, MyFriendlyName its alias (the user name when it has
 ///   none). libpurple keeps no unread-mail count, so UnreadEmailCount always fails.
