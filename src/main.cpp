@@ -205,9 +205,8 @@ int main(int argc, char* argv[]) {
     arguments.removeFirst();
 
     // The program's adapters are chosen here and nowhere else (the scenario runner chooses its
-    // own in ScenarioRunner::Setup, the tests theirs in their fixtures): the real ones where
-    // they exist, otherwise the null agent (characters tracked, not shown) and the built-in demo
-    // client.
+    // own in ScenarioRunner::Setup, the tests theirs in their fixtures): the desktop agent, and
+    // Pidgin or the built-in demo client.
     ui::MainFrmWindow window;
     platform::QtShell shell([&window] { return &window; });
     ui::QtFormHost forms(&window);
