@@ -75,6 +75,14 @@ public:
     virtual AgentRequest Speak(const QString& text, const QString& sound) = 0;
     /// Ends the animation in progress; queued requests stay (see the contract above).
     virtual void Stop() = 0;
+
+    /// Shows shown in the balloon while saying spoken: a line whose spoken form leaves things
+    /// out (a web address said as "link to" its host, emoji that are not read out) is still
+    /// shown whole. Agents without a balloon of their own speak the spoken text.
+    virtual AgentRequest SpeakShown(const QString& shown, const QString& spoken) {
+        Q_UNUSED(shown);
+        return Speak(spoken, QString());
+    }
 };
 
 /// Notifications of the agent, posted to the user-interface thread.
@@ -117,6 +125,21 @@ public:
 
     /// Where the agent delivers its notifications; nullptr stops them.
     virtual void SetEventSink(AgentEvents* sink) = 0;
+
+    // Beyond the requests: ways for the user to silence the characters at once.
+
+    /// Every character stops talking now: what it is saying is cut off and its queued speech,
+    /// sounds and animations are dropped. Shows, hides and moves stay queued, so the getters
+    /// keep reporting the state after every request made.
+    virtual void StopTalking() {}
+    /// Silences what the characters say (speech and sounds) or lets it be heard again;
+    /// animations, balloons and the pace of the speech go on as before.
+    virtual void SetMuted(bool muted) { Q_UNUSED(muted); }
+    [[nodiscard]] virtual bool Muted() const { return false; }
+    /// Keeps each character's speech at most this many seconds behind the lines it is given:
+    /// when its queued speech would take longer, the oldest queued lines are shown in the
+    /// balloon only, not spoken, and the balloon says how many were skipped. 0 turns it off.
+    virtual void SetKeepUpSeconds(int seconds) { Q_UNUSED(seconds); }
 };
 
 }  // namespace parlovox::platform

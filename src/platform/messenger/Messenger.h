@@ -106,6 +106,12 @@ public:
                                         const std::shared_ptr<ConversationWnd>& window) = 0;
     virtual void OnIMWindowContactRemoved(const std::shared_ptr<MessengerContact>& contact,
                                           const std::shared_ptr<ConversationWnd>& window) = 0;
+    /// A contact started (typing true) or stopped typing to the user. Only clients that report
+    /// typing raise it; signinName is the contact's key as Contacts() gives it.
+    virtual void OnContactTyping(const QString& signinName, bool typing) {
+        Q_UNUSED(signinName);
+        Q_UNUSED(typing);
+    }
 };
 
 /// The client object.
