@@ -30,6 +30,7 @@
 #include "ui/windows/ImgDownFrm.h"
 #include "ui/windows/LangFRM.h"
 #include "ui/windows/MatchupFrm.h"
+#include "ui/windows/MoreOptionsFrm.h"
 #include "ui/windows/QuickMsgFRM.h"
 
 #include <QApplication>
@@ -76,6 +77,9 @@ void RegisterForms(ui::QtFormHost& forms, ui::Program& program,
     forms.Register(QStringLiteral("LangFRM"), [&, closer](QWidget* owner) -> QWidget* {
         return new ui::LangFRM(
             {program.State(), shell, settings.Site, closer(QStringLiteral("LangFRM"))}, owner);
+    });
+    forms.Register(QStringLiteral("MoreOptionsFrm"), [&program](QWidget* owner) -> QWidget* {
+        return new ui::MoreOptionsFrm(program.Extras(), program.State(), owner);
     });
     const auto open = [&shell](const QString& address) {
         try {

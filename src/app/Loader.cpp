@@ -57,6 +57,8 @@ void Loader::RunSteps() {
     m_state.CharPicsFolder = m_environment.ProgramFolder + QStringLiteral("/CharPics");
 
     LoadOptions(m_reg, m_state.AccountKey, m_state.Options);
+    LoadExtraOptions(m_reg, m_state.AccountKey, m_state.Extras);
+    m_steps.OptionsLoaded();
     m_steps.LoadMatchupsFromRegistry();
 
     if (!m_state.StartupDone) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ExtraOptions.h"
 #include "app/Options.h"
 
 #include <QString>
@@ -11,6 +12,8 @@ namespace parlovox::app {
 /// reference, so that a test can build a fresh program in one line.
 struct ProcessState {
     OptionsRecord Options;
+    /// The options of the features beyond the thirteen, of the same account.
+    ExtraOptionsRecord Extras;
 
     /// "Software\Parlovox\" + sign-in name; empty while nobody is signed in.
     QString AccountKey;

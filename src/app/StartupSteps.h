@@ -8,6 +8,8 @@ public:
     virtual ~StartupSteps() = default;
     /// Rebuilds the matchup table of the current account.
     virtual void LoadMatchupsFromRegistry() = 0;
+    /// The account's options have been read; what depends on them follows them now.
+    virtual void OptionsLoaded() {}
     /// Builds the language table (once per process).
     virtual void BuildLanguageTable() = 0;
     /// Makes sure the agent and spoken audio are usable, or ends the program. Its first touch

@@ -9,6 +9,9 @@
 #include "platform/shell/Shell.h"
 #include "platform/timer/Clock.h"
 
+#include <QSet>
+#include <QStringList>
+
 #include <functional>
 #include <memory>
 
@@ -55,6 +58,11 @@ public:
     void MSNAPI_OnIMWindowContactRemoved(
         const std::shared_ptr<platform::MessengerContact>& pContact,
         const std::shared_ptr<platform::ConversationWnd>& pIMWindow);
+    /// A contact types: its character, when it is on screen and has one, plays a writing or
+    /// thinking animation until the contact stops.
+    void MSNAPI_OnContactTyping(const QString& key, bool typing);
+    /// The animations tried for a typing contact, in order of preference.
+    static const QStringList TypingAnimations;
 
     /// The open conversation window of a handle, or nullptr.
     [[nodiscard]] std::shared_ptr<platform::ConversationWnd> GetWindowAt(qint32 aHWND) const;
@@ -121,6 +129,9 @@ public:
         const std::shared_ptr<platform::ConversationWnd>& window) override {
         MSNAPI_OnIMWindowContactRemoved(contact, window);
     }
+    void OnContactTyping(const QString& signinName, bool typing) override {
+        MSNAPI_OnContactTyping(signinName, typing);
+    }
 
 private:
     static QString WindowKey(qint32 hwnd);
@@ -129,6 +140,8 @@ private:
     Dependencies m_deps;
     app::KeyedCollection<std::shared_ptr<platform::ConversationWnd>> m_conversationWindows;
     std::unique_ptr<platform::Timer> m_readMoniter;
+    /// Contacts whose character plays its typing animation now.
+    QSet<QString> m_typing;
 };
 
 /// The text that follows the account's name in the main frame's caption for a status.

@@ -150,6 +150,8 @@ void MSNControl::RemoveMoniteredWindowContacts() {
 
 void MSNControl::EnableMoniterTimer(bool DoEnable) {
     m_readMoniter->SetEnabled(DoEnable);
+    // The characters of a reading that ends go; so does what they were doing for typing.
+    if (!DoEnable) m_typing.clear();
 }
 
 }  // namespace parlovox::monitor

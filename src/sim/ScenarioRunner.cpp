@@ -410,6 +410,12 @@ void ScenarioRunner::Click(const QString& control) {
         if (f.Enabled(control)) f.SystemMenuStopReadingConver_Click();
     } else if (control == QLatin1String("SystemMenuExitParlovox")) {
         f.SystemMenuExitParlovox_Click();
+    } else if (control == QLatin1String("SystemMenuStopTalking")) {
+        f.SystemMenuStopTalking_Click();
+    } else if (control == QLatin1String("ParlovoxMenuMoreOptions")) {
+        f.ParlovoxMenuMoreOptions_Click();
+    } else if (control == QLatin1String("SystemMenuMoreOptions")) {
+        f.SystemMenuMoreOptions_Click();
     } else if (control == QLatin1String("SystemTrayPic")) {
         f.SystemTrayPic_MouseMessage(515);
     } else if (control == QLatin1String("MainFrm")) {

@@ -1,11 +1,14 @@
 #include "ui/Program.h"
 
 #include "app/Folders.h"
+#include "platform/shortcut/NullShortcuts.h"
 
 namespace parlovox::ui {
 
 Program::Program(ProgramAdapters adapters)
     : m_adapters(std::move(adapters)),
+      m_noShortcuts(m_adapters.Shortcuts != nullptr ? nullptr
+                                                    : std::make_unique<platform::NullShortcuts>()),
       m_reg(m_adapters.Store),
       m_matchups(m_reg, m_state),
       m_characters({m_state, m_adapters.Agent, m_adapters.Shell, m_matchups, m_languages,
@@ -29,12 +32,16 @@ Program::Program(ProgramAdapters adapters)
            m_adapters.Shell, m_adapters.Forms,
            [this](bool on) { m_mainFrm.SetTrayItemEnabled("SystemMenuRestoreWindow", on); },
            [this] { m_mainFrm.DeleteSystemTrayIcon(); }}),
+      m_extras({m_state, m_reg, m_adapters.Agent,
+                m_adapters.Shortcuts != nullptr ? *m_adapters.Shortcuts : *m_noShortcuts}),
       m_loader(m_state, m_reg, m_adapters.Messenger, m_adapters.Shell, m_adapters.InstanceLock,
                *this, m_adapters.Environment) {
     m_mainFrm.SetMonitor(&m_monitor);
+    m_mainFrm.SetExtras(&m_extras);
 }
 
 Program::~Program() {
+    m_mainFrm.SetExtras(nullptr);
     m_mainFrm.SetMonitor(nullptr);
 }
 

@@ -10,17 +10,20 @@
 #include "characters/AgentNotifications.h"
 #include "characters/CharacterEngine.h"
 #include "characters/MatchupStore.h"
+#include "extras/ExtrasController.h"
 #include "monitor/MSNControl.h"
 #include "platform/agent/Agent.h"
 #include "platform/instance/InstanceLock.h"
 #include "platform/messenger/Messenger.h"
 #include "platform/shell/Shell.h"
+#include "platform/shortcut/GlobalShortcuts.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/timer/Clock.h"
 #include "ui/main/MainFrmController.h"
 #include "ui/main/MainFrmView.h"
 
 #include <functional>
+#include <memory>
 
 namespace parlovox::ui {
 
@@ -40,6 +43,8 @@ struct ProgramAdapters {
     QString SupportEmail;
     /// The sound-scheme folders in listing order; empty: the folder listing of SoundsFolder.
     std::function<QStringList(const QString& soundsFolder)> ListSoundSchemes;
+    /// The global shortcuts; nullptr: none can be registered.
+    platform::GlobalShortcuts* Shortcuts = nullptr;
 };
 
 /// The whole program without its widgets: every part wired to every other, as one object.
@@ -62,15 +67,18 @@ public:
     monitor::MSNControl& Monitor() { return m_monitor; }
     MainFrmController& MainFrm() { return m_mainFrm; }
     characters::AgentNotifications& Notifications() { return m_notifications; }
+    extras::ExtrasController& Extras() { return m_extras; }
     const ProgramAdapters& Adapters() const { return m_adapters; }
 
 private:
     void LoadMatchupsFromRegistry() override { m_matchups.LoadMatchupsFromRegistry(); }
+    void OptionsLoaded() override { m_extras.OptionsLoaded(); }
     void BuildLanguageTable() override { m_languages.Build(); }
     void CheckAgentAndSpeech() override { m_checks.CheckAgentAndSpeech(); }
     void MainFormLoad() override { m_mainFrm.Form_Load(); }
 
     ProgramAdapters m_adapters;
+    std::unique_ptr<platform::GlobalShortcuts> m_noShortcuts;
     app::ProcessState m_state;
     app::RegFunctions m_reg;
     app::LanguageTable m_languages;
@@ -80,6 +88,7 @@ private:
     monitor::MSNControl m_monitor;
     app::PrerequisiteChecks m_checks;
     characters::AgentNotifications m_notifications;
+    extras::ExtrasController m_extras;
     app::Loader m_loader;
 };
 

@@ -5,6 +5,7 @@
 #include "app/ProgramFiles.h"
 #include "app/TextHelpers.h"
 #include "app/WebLinks.h"
+#include "extras/ExtrasController.h"
 #include "monitor/MSNControl.h"
 #include "platform/PlatformError.h"
 
@@ -377,6 +378,14 @@ void MainFrmController::SystemMenuRestoreWindow_Click() {
 
 void MainFrmController::SystemMenuStopReadingConver_Click() {
     if (m_deps.State.ReadingActive) StartConvButt_Click();
+}
+
+void MainFrmController::SystemMenuStopTalking_Click() {
+    if (m_extras != nullptr) m_extras->StopTalking();
+}
+
+void MainFrmController::ParlovoxMenuMoreOptions_Click() {
+    IgnoreFailure([&] { m_deps.Forms.ShowForm(QStringLiteral("MoreOptionsFrm"), false); });
 }
 
 void MainFrmController::SystemTrayPic_MouseMessage(int message) {

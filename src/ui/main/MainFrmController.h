@@ -19,6 +19,9 @@
 namespace parlovox::monitor {
 class MSNControl;
 }
+namespace parlovox::extras {
+class ExtrasController;
+}
 
 namespace parlovox::ui {
 
@@ -50,6 +53,8 @@ public:
 
     /// The monitor on this window; set once while wiring.
     void SetMonitor(monitor::MSNControl* monitor) { m_monitor = monitor; }
+    /// The extra features behind the "More Options" entries and "Stop Talking"; set once.
+    void SetExtras(extras::ExtrasController* extras) { m_extras = extras; }
 
     /// Creates the window on first use: its load procedure runs in full.
     void EnsureCreated();
@@ -84,6 +89,8 @@ public:
     void HelpMenuTips_Click();
     void HelpMenuHelp_Click();
     void HelpMenuTellAFriend_Click();
+    /// Opens the "More Options" window (from the menu bar or the tray menu).
+    void ParlovoxMenuMoreOptions_Click();
     /// A request to close the window: it goes to the tray instead.
     void Form_QueryUnload();
 
@@ -91,6 +98,9 @@ public:
     void SystemMenuRestoreWindow_Click();
     void SystemMenuStopReadingConver_Click();
     void SystemMenuExitParlovox_Click() { ParlovoxMenuExit_Click(); }
+    /// Every character stops talking now; the reading goes on.
+    void SystemMenuStopTalking_Click();
+    void SystemMenuMoreOptions_Click() { ParlovoxMenuMoreOptions_Click(); }
     /// The mouse on the tray icon, as the message number (515 double click, 516 right button).
     void SystemTrayPic_MouseMessage(int message);
     void SetTrayItemEnabled(ControlName item, bool enabled);
@@ -142,6 +152,7 @@ private:
 
     Dependencies m_deps;
     monitor::MSNControl* m_monitor = nullptr;
+    extras::ExtrasController* m_extras = nullptr;
     controls::CoolListModel m_conversationsList;
     std::unique_ptr<platform::Timer> m_windowResizeTimer;
 

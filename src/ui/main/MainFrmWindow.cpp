@@ -89,6 +89,8 @@ void MainFrmWindow::BuildMenus() {
     MenuItem(parlovox, "ParlovoxMenuGetMoreLangVoice",
              QStringLiteral("Get More &Languages && Voices"));
     parlovox->addSeparator();
+    MenuItem(parlovox, "ParlovoxMenuMoreOptions", QStringLiteral("More &Options..."));
+    parlovox->addSeparator();
     MenuItem(parlovox, "ParlovoxMenuExit", QStringLiteral("E&xit Parlovox"));
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
@@ -109,6 +111,8 @@ void MainFrmWindow::BuildMenus() {
     MenuItem(m_systemMenu, "SystemMenuStopReadingConver",
              QStringLiteral("&Stop Reading Conversation"))
         ->setEnabled(false);
+    MenuItem(m_systemMenu, "SystemMenuStopTalking", QStringLiteral("Stop &Talking"));
+    MenuItem(m_systemMenu, "SystemMenuMoreOptions", QStringLiteral("More &Options..."));
     m_systemMenu->addSeparator();
     MenuItem(m_systemMenu, "SystemMenuExitParlovox", QStringLiteral("E&xit Parlovox"));
 }
@@ -285,6 +289,9 @@ void MainFrmWindow::Wire() {
     item("SystemMenuRestoreWindow", [&c] { c.SystemMenuRestoreWindow_Click(); });
     item("SystemMenuStopReadingConver", [&c] { c.SystemMenuStopReadingConver_Click(); });
     item("SystemMenuExitParlovox", [&c] { c.SystemMenuExitParlovox_Click(); });
+    item("ParlovoxMenuMoreOptions", [&c] { c.ParlovoxMenuMoreOptions_Click(); });
+    item("SystemMenuStopTalking", [&c] { c.SystemMenuStopTalking_Click(); });
+    item("SystemMenuMoreOptions", [&c] { c.SystemMenuMoreOptions_Click(); });
 
     // Only the user's clicks and edits reach the handlers; the controller's own settings of
     // the controls come back through the view with signals blocked.
