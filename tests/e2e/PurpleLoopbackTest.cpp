@@ -64,6 +64,9 @@ public:
                                   const std::shared_ptr<ConversationWnd>&) override {
         lines << u"Removed "_s + c->SigninName();
     }
+    void OnContactTyping(const QString& signinName, bool typing) override {
+        lines << u"Typing %1 %2"_s.arg(signinName, typing ? u"on"_s : u"off"_s);
+    }
 };
 
 /// The server, the buses and the clients, each stopped by its id when the test ends.
@@ -288,6 +291,16 @@ TEST(PurpleLoopbackTest, ReadsAndWritesARealConversation) {
     }));
     ASSERT_TRUE(WaitUntil(
         [&] { return im->History() == expected + u"\r\nAlice Liddell\r\npong <3 & bye"_s; }));
+
+    // Bob's chat states: typing (1), then not typing (0).
+    const QVariant bobConnection = Ask(bob, u"PurpleAccountGetConnection"_s, {bobAccount});
+    Ask(bob, u"ServSendTyping"_s, {bobConnection, u"alice@localhost"_s, 1});
+    ASSERT_TRUE(WaitUntil([&] { return log.lines.contains(u"Typing bob@localhost on"_s); }));
+    Ask(bob, u"ServSendTyping"_s, {bobConnection, u"alice@localhost"_s, 0});
+    ASSERT_TRUE(WaitUntil([&] {
+        return log.lines.lastIndexOf(u"Typing bob@localhost off"_s) >
+               log.lines.lastIndexOf(u"Typing bob@localhost on"_s);
+    }));
 
     // A chat room: bob joins and leaves while alice is in it.
     const QMap<QString, QString> room{{u"room"_s, u"lounge"_s},

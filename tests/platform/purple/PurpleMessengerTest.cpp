@@ -49,6 +49,9 @@ public:
                                   const std::shared_ptr<ConversationWnd>& window) override {
         lines << u"Removed %1 from %2"_s.arg(contact->SigninName()).arg(window->HWND());
     }
+    void OnContactTyping(const QString& signinName, bool typing) override {
+        lines << u"Typing %1 %2"_s.arg(signinName, typing ? u"on"_s : u"off"_s);
+    }
 };
 
 class PurpleMessengerTest : public ::testing::Test {
@@ -286,6 +289,76 @@ TEST_F(PurpleMessengerTest, WindowsStandWhereTheLocatorFindsTheirTitle) {
     client->Settle();
     ASSERT_TRUE(WaitUntilLooked(*Window(ann), [&] { return Window(ann)->Left() < 0; }));
     EXPECT_LT(Window(ann)->Top(), 0);
+}
+
+TEST_F(PurpleMessengerTest, TypingSignalsRaiseTypingChangesOfTheAccountsContacts) {
+    constexpr int acct = FakePurpleClient::kAccount;
+    const auto typing = [](const QVariantList& args) {
+        return [args](FakePurpleClient& c) { c.Emit(u"BuddyTyping"_s, args); };
+    };
+    const auto typed = [](const QVariantList& args) {
+        return [args](FakePurpleClient& c) { c.Emit(u"BuddyTyped"_s, args); };
+    };
+    const auto stopped = [](const QVariantList& args) {
+        return [args](FakePurpleClient& c) { c.Emit(u"BuddyTypingStopped"_s, args); };
+    };
+    // A line written in a new IM with bob, received or sent.
+    const auto line = [](quint32 flags) {
+        return [flags](FakePurpleClient& c) {
+            const int conv = c.Open({1, u"bob@x/laptop"_s, {}, {}, {}});
+            c.Write(conv, u"Bob"_s, u"done"_s, static_cast<int>(flags));
+        };
+    };
+    using Step = std::function<void(FakePurpleClient&)>;
+    struct Case {
+        const char* Name;
+        QList<Step> Steps;
+        QStringList Raised;
+    };
+    const QStringList bobOnOff{u"Typing bob@x on"_s, u"Typing bob@x off"_s};
+    const Case cases[] = {
+        {"start, stop", {typing({acct, u"bob@x"_s}), stopped({acct, u"bob@x"_s})}, bobOnOff},
+        {"a pause is a stop", {typing({acct, u"bob@x"_s}), typed({acct, u"bob@x"_s})}, bobOnOff},
+        {"only changes",
+         {typing({acct, u"bob@x"_s}), typing({acct, u"bob@x"_s}), typed({acct, u"bob@x"_s}),
+          stopped({acct, u"bob@x"_s}), stopped({acct, u"carol@x"_s})},
+         bobOnOff},
+        {"resources are one contact",
+         {typing({acct, u"bob@x/laptop"_s}), typing({acct, u"bob@x/phone"_s}),
+          stopped({acct, u"bob@x/phone"_s})},
+         bobOnOff},
+        {"contacts apart",
+         {typing({acct, u"bob@x"_s}), typing({acct, u"carol@x"_s}), stopped({acct, u"bob@x"_s})},
+         {u"Typing bob@x on"_s, u"Typing carol@x on"_s, u"Typing bob@x off"_s}},
+        {"another account's",
+         {typing({acct + 1, u"bob@x"_s}), typing({acct, u"bob@x"_s}),
+          stopped({acct + 1, u"bob@x"_s})},
+         {u"Typing bob@x on"_s}},
+        {"malformed",
+         {typing({}), typing({acct}), typing({acct, 7}), typing({u"94"_s, u"bob@x"_s}),
+          typing({QVariant(), u"bob@x"_s}), typing({acct, QVariant()}), typing({acct, QString()}),
+          typing({acct, u"/laptop"_s}), typing({acct, QVariant::fromValue(QList<int>{1})})},
+         {}},
+        {"extra arguments are left aside",
+         {typing({acct, u"bob@x"_s, 1}), stopped({acct, u"bob@x"_s, u"?"_s})},
+         bobOnOff},
+        {"the peer's line ends its typing", {typing({acct, u"bob@x"_s}), line(0x2)}, bobOnOff},
+        {"the own line does not", {typing({acct, u"bob@x"_s}), line(0x1)}, {u"Typing bob@x on"_s}},
+        {"a line with nobody typing raises nothing", {line(0x2)}, {}},
+    };
+    for (const Case& c : cases) {
+        client = std::make_shared<FakePurpleClient>();
+        log = EventLog();
+        Start();
+        for (const Step& step : c.Steps) {
+            step(*client);
+            client->Settle();
+        }
+        EXPECT_EQ(log.lines.filter(u"Typing"_s).join(u", "_s).toStdString(),
+                  c.Raised.join(u", "_s).toStdString())
+            << c.Name;
+        messenger->SetEventSink(nullptr);
+    }
 }
 
 TEST_F(PurpleMessengerTest, QuittingOrVanishingShutsDownOnceAndCallsFail) {

@@ -509,9 +509,34 @@ void PurpleMessenger::OnSignal(const QString& name, const QVariantList& args) {
             account_.Alias = account.Alias;
             if (sink_) sink_->OnMyFriendlyNameChange(0, previous);
         });
+    } else if (name == u"BuddyTyping") {
+        OnTypingSignal(args, true);
+    } else if (name == u"BuddyTyped" || name == u"BuddyTypingStopped") {
+        // A pause counts as stopped: the contact is not typing now.
+        OnTypingSignal(args, false);
     } else if (name == u"Quitting") {
         OnClientGone();
     }
+}
+
+void PurpleMessenger::OnTypingSignal(const QVariantList& args, bool typing) {
+    // The signal carries (account handle, contact name); arguments of other types come from
+    // something else and are ignored.
+    if (args.size() < 2) return;
+    const QVariant& account = args.at(0);
+    const QVariant& name = args.at(1);
+    if (account.typeId() != QMetaType::Int || name.typeId() != QMetaType::QString) return;
+    if (account_.Handle == 0 || account.toInt() != account_.Handle) return;
+    SetTyping(BareName(name.toString()), typing);
+}
+
+void PurpleMessenger::SetTyping(const QString& signin, bool typing) {
+    if (signin.isEmpty() || typing_.contains(signin) == typing) return;
+    if (typing)
+        typing_.insert(signin);
+    else
+        typing_.remove(signin);
+    if (sink_) sink_->OnContactTyping(signin, typing);
 }
 
 void PurpleMessenger::OnWrote(qint32 conv, const QString& who, const QString& html, quint32 flags) {
@@ -525,8 +550,12 @@ void PurpleMessenger::OnWrote(qint32 conv, const QString& who, const QString& ht
         window->Pending << Window::Line{who, html, flags};
         return;
     }
-    const QString name = (flags & kMessageSend) ? OwnDisplayName() : window->DisplayNameOf(who);
-    window->History_.AppendHtmlMessage(name, html);
+    const bool own = (flags & kMessageSend) != 0;
+    window->History_.AppendHtmlMessage(own ? OwnDisplayName() : window->DisplayNameOf(who), html);
+    // A line from the peer ends its typing, whether or not its client said it stopped.
+    if (!own && window->Type == kConversationIm && window->AccountHandle == account_.Handle &&
+        !window->Participants.isEmpty())
+        SetTyping(window->Participants.first().Signin, false);
 }
 
 void PurpleMessenger::OnClientGone() {

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -29,6 +30,9 @@ namespace parlovox::platform::purple {
 ///   and buddy-list alias, or the chat's nicks). Its History is built from the lines the
 ///   client writes from then on: the user's own lines under MyFriendlyName, others under the
 ///   participant's friendly name; system, error and replayed lines are left out.
+/// - Typing: the client's typing signals for the account in use say when a contact (keyed by
+///   its bare name, as an IM's peer) starts or stops typing; a paused contact has stopped, and
+///   so has one whose line has just arrived. Only changes are raised.
 /// - Quick messages: the children are the history box and the input box ("RichEdit20W") and
 ///   the "Button" "&Send"; pressing it sends the input box's text, escaped so that it arrives
 ///   as the plain text typed.
@@ -92,6 +96,8 @@ private:
 
     void OnSignal(const QString& name, const QVariantList& args);
     void OnWrote(qint32 conv, const QString& who, const QString& html, quint32 flags);
+    void OnTypingSignal(const QVariantList& args, bool typing);
+    void SetTyping(const QString& signin, bool typing);
     void OnClientGone();
     [[nodiscard]] qint32 CurrentStatus() const;
     [[nodiscard]] QString OwnDisplayName() const;
@@ -106,6 +112,8 @@ private:
     Account account_;
     QList<ContactInfo> contacts_;
     QMap<qint32, std::shared_ptr<Window>> windows_;
+    /// The contacts of the account that are typing now, as last raised.
+    QSet<QString> typing_;
     /// Lets answers that arrive after the adapter is gone find that out.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -32,6 +32,9 @@ const QStringList kSignals{
     u"AccountConnectionError"_s,
     u"Quitting"_s,
     u"ConversationUpdated"_s,
+    u"BuddyTyping"_s,
+    u"BuddyTyped"_s,
+    u"BuddyTypingStopped"_s,
 };
 
 /// Arrays of handles (ai) come as QDBusArgument; the adapter wants them as QList<int>.
