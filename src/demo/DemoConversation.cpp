@@ -114,10 +114,20 @@ void DemoConversation::Tick() {
     for (auto& [hwnd, playing] : m_playing) {
         playing.WaitMs -= kTickMs;
         while (playing.WaitMs <= 0 && playing.Next < playing.Steps.size()) {
+            playing.Typing = false;
             Perform(hwnd, playing.Steps.at(playing.Next++));
             if (playing.Chat->Closed()) break;
             if (playing.Next < playing.Steps.size())
                 playing.WaitMs += playing.Steps.at(playing.Next).PauseMs;
+        }
+        // A message is typed before it is sent, as a client that reports typing shows it.
+        if (!playing.Chat->Closed() && playing.Next < playing.Steps.size() && !playing.Typing &&
+            playing.WaitMs <= kTypingLeadMs) {
+            const DemoStep& next = playing.Steps.at(playing.Next);
+            if (next.What == Kind::Say && m_messenger.HasWindow(hwnd)) {
+                playing.Typing = true;
+                m_messenger.RaiseTyping(next.Who.Signin, true);
+            }
         }
     }
 }
@@ -126,6 +136,7 @@ void DemoConversation::Perform(qint32 hwnd, const DemoStep& step) {
     if (!m_messenger.HasWindow(hwnd)) return;
     switch (step.What) {
         case Kind::Say:
+            m_messenger.RaiseTyping(step.Who.Signin, false);
             m_messenger.AppendHistory(hwnd, HistoryEntry(step.Who.Friendly, step.Text));
             break;
         case Kind::Join:

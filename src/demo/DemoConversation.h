@@ -33,6 +33,8 @@ public:
     /// How often the scripts are looked at; the pauses are whole multiples of it.
     static constexpr int kTickMs = 250;
     static constexpr qint32 kFirstHwnd = 1001;
+    /// How long before each message its contact is seen typing it.
+    static constexpr int kTypingLeadMs = 1500;
 
     /// makeView may be empty (no views: the tests and anything headless).
     DemoConversation(platform::SimMessenger& messenger, platform::Clock& clock,
@@ -63,6 +65,8 @@ private:
         QList<DemoStep> Steps;
         int Next = 0;
         qint64 WaitMs = 0;
+        /// The contact of the next message has been seen typing it.
+        bool Typing = false;
     };
 
     qint32 Open(const QList<platform::SimContactInfo>& contacts, const QString& history,

@@ -95,6 +95,8 @@ QString MSNControl::FindSpeaker(const QString& head,
 }
 
 void MSNControl::ReadMessage(const QString& key, const QString& text) {
+    // What a contact sends ends its typing, also where the client does not say so.
+    m_typing.remove(key);
     characters::CharacterEngine& engine = m_deps.Characters;
     const auto character = engine.Loaded().CharacterFor(key);
     if (!character) return;  // the user's own lines, "", a removed character

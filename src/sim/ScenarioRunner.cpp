@@ -289,6 +289,8 @@ void ScenarioRunner::Perform(const ScriptLine& line) {
             m.RaiseUnreadChange();
         } else if (what == QLatin1String("shutdown")) {
             m.RaiseShutdown();
+        } else if (what == QLatin1String("typing")) {
+            m.RaiseTyping(str("signin"), o.value(QStringLiteral("typing")).toBool(true));
         } else if (what == QLatin1String("open")) {
             QList<platform::ChildControl> children = platform::SimMessenger::DefaultChildren();
             if (o.contains(QStringLiteral("children"))) {

@@ -40,6 +40,9 @@ public:
                                   const std::shared_ptr<ConversationWnd>& window) override {
         events << u"left %1 %2"_s.arg(contact->SigninName()).arg(window->HWND());
     }
+    void OnContactTyping(const QString& signin, bool typing) override {
+        events << u"typing %1 %2"_s.arg(signin, typing ? u"on"_s : u"off"_s);
+    }
 };
 
 QStringList SigninNames(const ConversationWnd& window) {
@@ -76,10 +79,15 @@ TEST_F(DemoConversationTest, TheScriptPlaysEachStepInOrderWhenItsPauseHasPassed)
         clock.Advance(s.PauseMs - DemoConversation::kTickMs);
         ASSERT_EQ(window->History(), history) << "step " << step;
         ASSERT_EQ(SigninNames(*window), contacts) << "step " << step;
+        // A message's contact is seen typing it before it comes, and stops when it is sent.
+        if (s.What == DemoStep::Kind::Say) {
+            EXPECT_EQ(log.events.last(), u"typing %1 on"_s.arg(s.Who.Signin)) << "step " << step;
+        }
         clock.Advance(DemoConversation::kTickMs);
         switch (s.What) {
             case DemoStep::Kind::Say:
                 history += HistoryEntry(s.Who.Friendly, s.Text);
+                EXPECT_TRUE(log.events.contains(u"typing %1 off"_s.arg(s.Who.Signin)));
                 break;
             case DemoStep::Kind::Join:
                 contacts << s.Who.Signin;

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QGridLayout;
 class QKeySequenceEdit;
 class QLabel;
 class QSpinBox;
@@ -28,7 +29,7 @@ private:
         QKeySequenceEdit* Edit = nullptr;
         QLabel* Problem = nullptr;
     };
-    ShortcutRow AddShortcutRow(class QGridLayout* grid, int row, const QString& caption,
+    ShortcutRow AddShortcutRow(QGridLayout* grid, int row, const QString& caption,
                                extras::ShortcutId id);
     void ShortcutEdited(extras::ShortcutId id, const ShortcutRow& row);
 

@@ -157,6 +157,10 @@ void SimMessenger::RaiseUnreadChange() {
     if (m_sink) m_sink->OnUnreadEmailChange(0, Unread.value_or(0));
 }
 
+void SimMessenger::RaiseTyping(const QString& signin, bool typing) {
+    if (m_sink) m_sink->OnContactTyping(signin, typing);
+}
+
 void SimMessenger::RaiseShutdown() {
     if (m_sink) m_sink->OnAppShutdown();
 }

@@ -76,6 +76,8 @@ public:
     void RaiseFriendlyNameChange(const QString& previous);
     void RaiseUnreadChange();
     void RaiseShutdown();
+    /// A contact starts or stops typing to the user.
+    void RaiseTyping(const QString& signin, bool typing);
 
     /// Opens a conversation window and raises OnIMWindowCreated.
     void OpenWindow(qint32 hwnd, const QList<SimContactInfo>& contacts, const QString& history,
