@@ -1,14 +1,14 @@
 #include "ui/Program.h"
 
 #include "app/Folders.h"
-#include "platform/shortcut/NullShortcuts.h"
+#include "platform/shortcut/null/NullGlobalShortcuts.h"
 
 namespace parlovox::ui {
 
 Program::Program(ProgramAdapters adapters)
     : m_adapters(std::move(adapters)),
       m_noShortcuts(m_adapters.Shortcuts != nullptr ? nullptr
-                                                    : std::make_unique<platform::NullShortcuts>()),
+                                                    : std::make_unique<platform::NullGlobalShortcuts>()),
       m_reg(m_adapters.Store),
       m_matchups(m_reg, m_state),
       m_characters({m_state, m_adapters.Agent, m_adapters.Shell, m_matchups, m_languages,

@@ -5,6 +5,7 @@
 #include <functional>
 
 namespace parlovox::platform {
+
 /// Keyboard shortcuts that work whichever window has the focus.
 class GlobalShortcuts {
 public:
@@ -19,4 +20,5 @@ public:
     /// chord is pressed.
     virtual void SetHandler(std::function<void(int id)> handler) = 0;
 };
+
 }  // namespace parlovox::platform

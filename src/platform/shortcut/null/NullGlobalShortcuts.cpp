@@ -1,0 +1,14 @@
+#include "platform/shortcut/null/NullGlobalShortcuts.h"
+
+#include <QCoreApplication>
+
+namespace parlovox::platform {
+
+QString NullGlobalShortcuts::Register(int, const QString& keys) {
+    // Registering nothing cannot fail.
+    if (keys.trimmed().isEmpty()) return {};
+    return QCoreApplication::translate("parlovox::platform",
+                                       "Global shortcuts need an X11 desktop session.");
+}
+
+}  // namespace parlovox::platform
