@@ -20,6 +20,7 @@
 #include "platform/messenger/purple/x11/X11ClientWindows.h"
 #include "platform/messenger/sim/SimMessenger.h"
 #include "platform/shell/qt/QtShell.h"
+#include "platform/shortcut/x11/DesktopShortcuts.h"
 #include "platform/store/sqlite/SqliteStore.h"
 #include "platform/timer/qt/QtClock.h"
 #include "ui/Program.h"
@@ -239,6 +240,8 @@ int main(int argc, char* argv[]) {
     platform::Messenger& messenger =
         pidginClient ? static_cast<platform::Messenger&>(*pidginClient) : demoClient;
     Voices voices(store, clock, programFolder);
+    // Stop Talking and Mute work whichever window has the focus.
+    const std::unique_ptr<platform::GlobalShortcuts> shortcuts = platform::MakeDesktopShortcuts();
 
     ui::Program program({store,
                          messenger,
@@ -251,7 +254,8 @@ int main(int argc, char* argv[]) {
                          {programFolder, arguments.join(QLatin1Char(' ')), settings.AgentDataRoot},
                          settings.Site,
                          settings.SupportEmail,
-                         {}});
+                         {},
+                         shortcuts.get()});
     window.Attach(program.MainFrm());
     RegisterForms(forms, program, settings, shell, clock, window);
 

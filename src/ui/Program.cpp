@@ -7,8 +7,9 @@ namespace parlovox::ui {
 
 Program::Program(ProgramAdapters adapters)
     : m_adapters(std::move(adapters)),
-      m_noShortcuts(m_adapters.Shortcuts != nullptr ? nullptr
-                                                    : std::make_unique<platform::NullGlobalShortcuts>()),
+      m_noShortcuts(m_adapters.Shortcuts != nullptr
+                        ? nullptr
+                        : std::make_unique<platform::NullGlobalShortcuts>()),
       m_reg(m_adapters.Store),
       m_matchups(m_reg, m_state),
       m_characters({m_state, m_adapters.Agent, m_adapters.Shell, m_matchups, m_languages,

@@ -83,7 +83,7 @@ TEST_F(MainFrmWindowTest, ClosingTheWindowNeverEndsTheProgramNorLosesTheWindow) 
     EXPECT_EQ(Find<QWidget>("MainFrame")->window(), &window);
 }
 
-TEST_F(MainFrmWindowTest, TheTrayPopsUpAnEnabledMenuWithItsThreeEntries) {
+TEST_F(MainFrmWindowTest, TheTrayPopsUpAnEnabledMenuWithItsEntries) {
     auto* tray = window.findChild<QSystemTrayIcon*>();
     ASSERT_NE(tray, nullptr) << "the first load pass adds the tray icon";
     QMenu* menu = tray->contextMenu();
@@ -96,9 +96,11 @@ TEST_F(MainFrmWindowTest, TheTrayPopsUpAnEnabledMenuWithItsThreeEntries) {
     for (const QAction* action : menu->actions())
         entries << (action->isSeparator() ? u"-"_s : action->text());
     EXPECT_EQ(entries, (QStringList{u"&Minimize Parlovox"_s, u"-"_s,
-                                    u"&Stop Reading Conversation"_s, u"-"_s, u"E&xit Parlovox"_s}));
+                                    u"&Stop Reading Conversation"_s, u"Stop &Talking"_s,
+                                    u"More &Options..."_s, u"-"_s, u"E&xit Parlovox"_s}));
     EXPECT_FALSE(menu->actions().at(2)->isEnabled()) << "nothing is being read";
-    EXPECT_TRUE(menu->actions().at(4)->isEnabled());
+    EXPECT_TRUE(menu->actions().at(3)->isEnabled()) << "characters may talk at any time";
+    EXPECT_TRUE(menu->actions().at(6)->isEnabled());
 
     // Another load pass (a sign-in) leaves it enabled too.
     program->MainFrm().Form_Load();
