@@ -115,7 +115,11 @@ QString ScenarioRunner::RelativeTo(const QString& folder, const QString& path) c
 void ScenarioRunner::TraceAgent(const platform::AgentOperation& op) {
     TraceLine line("agent");
     line.Add("op", op.Op);
-    if (op.Op != QLatin1String("PropertySheet")) line.Add("id", op.Id);
+    // The operations on the agent as a whole name no character.
+    const bool whole = op.Op == QLatin1String("PropertySheet") ||
+                       op.Op == QLatin1String("StopTalking") || op.Op == QLatin1String("Muted") ||
+                       op.Op == QLatin1String("KeepUp");
+    if (!whole) line.Add("id", op.Id);
     if (op.Op == QLatin1String("Load")) {
         line.Add("file", RelativeTo(m_agentRoot + QStringLiteral("/msagent/chars"), op.Text));
     } else if (op.Op == QLatin1String("Commands.Add")) {
@@ -128,8 +132,13 @@ void ScenarioRunner::TraceAgent(const platform::AgentOperation& op) {
         line.Add("anim", op.Text);
     } else if (op.Op == QLatin1String("Speak")) {
         line.Add("text", op.Text).Add("sound", RelativeTo(m_programFolder, op.Extra));
+        if (op.Shown) line.Add("shown", *op.Shown);
     } else if (op.Op == QLatin1String("PropertySheet")) {
         line.Add("page", op.Text);
+    } else if (op.Op == QLatin1String("Muted")) {
+        line.Add("value", op.A != 0);
+    } else if (op.Op == QLatin1String("KeepUp")) {
+        line.Add("value", op.A);
     }
     m_sink.Write(line);
 }

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -23,6 +24,10 @@ public:
         return language == 1033 || language == 1031;
     }
     void SetSpeedPercent(int percent) override { SpeedPercent = percent; }
+    /// Exact: the length of the tone.
+    [[nodiscard]] qint64 EstimateUs(const platform::SpokenLine& line) const override {
+        return std::max<qint64>(10, line.Text.size()) * 1000;
+    }
 
     /// Words are reported at one millisecond a character, each at its first character.
     qint64 Speak(const platform::SpokenLine& line, std::shared_ptr<audio::AudioStream> stream,

@@ -78,7 +78,9 @@ public:
 
     /// Shows shown in the balloon while saying spoken: a line whose spoken form leaves things
     /// out (a web address said as "link to" its host, emoji that are not read out) is still
-    /// shown whole. Agents without a balloon of their own speak the spoken text.
+    /// shown whole. When spoken is empty or blank, nothing is said and shown stays in the
+    /// balloon for a short reading time. Agents without a balloon of their own speak the spoken
+    /// text.
     virtual AgentRequest SpeakShown(const QString& shown, const QString& spoken) {
         Q_UNUSED(shown);
         return Speak(spoken, QString());
@@ -128,17 +130,19 @@ public:
 
     // Beyond the requests: ways for the user to silence the characters at once.
 
-    /// Every character stops talking now: what it is saying is cut off and its queued speech,
-    /// sounds and animations are dropped. Shows, hides and moves stay queued, so the getters
-    /// keep reporting the state after every request made.
+    /// Every character stops talking now: what it is saying is cut off, its balloon closes, the
+    /// animation it is playing is left, and its queued speech, sounds and animations are
+    /// dropped. Shows, hides and moves stay queued, so the getters keep reporting the state
+    /// after every request made. The characters take new requests at once.
     virtual void StopTalking() {}
     /// Silences what the characters say (speech and sounds) or lets it be heard again;
     /// animations, balloons and the pace of the speech go on as before.
     virtual void SetMuted(bool muted) { Q_UNUSED(muted); }
     [[nodiscard]] virtual bool Muted() const { return false; }
     /// Keeps each character's speech at most this many seconds behind the lines it is given:
-    /// when its queued speech would take longer, the oldest queued lines are shown in the
-    /// balloon only, not spoken, and the balloon says how many were skipped. 0 turns it off.
+    /// when a new line would start later than that, the oldest queued lines are shown in the
+    /// balloon only, not spoken, together in one balloon that says how many were skipped; when
+    /// that is not enough, the line being said is cut off. 0 (the start) turns it off.
     virtual void SetKeepUpSeconds(int seconds) { Q_UNUSED(seconds); }
 };
 

@@ -172,13 +172,71 @@ TYPED_TEST_P(AgentContract, AFailedRequestLeavesTheCharacterUsable) {
     }
 }
 
-REGISTER_TYPED_TEST_SUITE_P(AgentContract, LoadsAFileUnderAnIdThatComparesWithoutCase,
-                            GettersReportTheStateAfterEveryQueuedRequest,
-                            ALanguageWithoutASpeechEngineLeavesTheOldOne,
-                            RequestsReturnAtOnceWithTheirOwnIds,
-                            StopEndsTheAnimationButKeepsWhatIsQueued,
-                            SpeakTakesPlainTextWithNulAndControlCharacters,
-                            AHandleOutlivesUnloadAndThenThrows, NoEventIsDeliveredFromInsideACall,
-                            AFailedRequestLeavesTheCharacterUsable);
+TYPED_TEST_P(AgentContract, StopTalkingKeepsShowsAndHidesAndTheCharacterSpeaksOn) {
+    this->agent.Connect();
+    EXPECT_NO_THROW(this->agent.StopTalking()) << "nothing loaded: nothing to stop";
+    const auto character = this->Loaded();
+    character->Show();
+    character->Speak(u"one"_s, QString());
+    character->Speak(u"two"_s, QString());
+    character->Speak(u"three"_s, QString());
+    character->Hide();
+    this->agent.StopTalking();
+    EXPECT_FALSE(character->Visible());
+    character->Speak(u"after"_s, QString());
+    const auto spoken = this->harness.Spoken();
+    if (!spoken) GTEST_SKIP() << "this agent speaks nothing";
+    ASSERT_FALSE(spoken->isEmpty());
+    EXPECT_EQ(spoken->last(), u"after"_s);
+    EXPECT_EQ(this->sink.count, 0);
+}
+
+TYPED_TEST_P(AgentContract, MutingIsKeptAndTheLinesGoOnInTurn) {
+    const auto character = this->Loaded();
+    EXPECT_FALSE(this->agent.Muted());
+    this->agent.SetMuted(true);
+    EXPECT_TRUE(this->agent.Muted());
+    character->Speak(u"not heard"_s, QString());
+    this->agent.SetMuted(false);
+    EXPECT_FALSE(this->agent.Muted());
+    character->Speak(u"heard"_s, QString());
+    const auto spoken = this->harness.Spoken();
+    if (!spoken) GTEST_SKIP() << "this agent speaks nothing";
+    EXPECT_EQ(*spoken, (QStringList{u"not heard"_s, u"heard"_s}));
+}
+
+TYPED_TEST_P(AgentContract, SpeakShownSaysTheSpokenText) {
+    const auto character = this->Loaded();
+    character->Show();
+    const AgentRequest first =
+        character->SpeakShown(u"see https://example.org/a?b=1"_s, u"see link to example.org"_s);
+    const AgentRequest second = character->SpeakShown(u"<i>same</i>"_s, u"<i>same</i>"_s);
+    EXPECT_NE(first, second);
+    const auto spoken = this->harness.Spoken();
+    if (!spoken) GTEST_SKIP() << "this agent speaks nothing";
+    EXPECT_EQ(*spoken, (QStringList{u"see link to example.org"_s, u"<i>same</i>"_s}));
+}
+
+TYPED_TEST_P(AgentContract, KeepingUpSkipsNoLineThatStartsInTime) {
+    const auto character = this->Loaded();
+    EXPECT_NO_THROW(this->agent.SetKeepUpSeconds(60));
+    character->Speak(u"one"_s, QString());
+    character->Speak(u"two"_s, QString());
+    character->Speak(u"three"_s, QString());
+    EXPECT_NO_THROW(this->agent.SetKeepUpSeconds(0));
+    character->Speak(u"four"_s, QString());
+    const auto spoken = this->harness.Spoken();
+    if (!spoken) GTEST_SKIP() << "this agent speaks nothing";
+    EXPECT_EQ(*spoken, (QStringList{u"one"_s, u"two"_s, u"three"_s, u"four"_s}));
+}
+
+REGISTER_TYPED_TEST_SUITE_P(
+    AgentContract, LoadsAFileUnderAnIdThatComparesWithoutCase,
+    GettersReportTheStateAfterEveryQueuedRequest, ALanguageWithoutASpeechEngineLeavesTheOldOne,
+    RequestsReturnAtOnceWithTheirOwnIds, StopEndsTheAnimationButKeepsWhatIsQueued,
+    SpeakTakesPlainTextWithNulAndControlCharacters, AHandleOutlivesUnloadAndThenThrows,
+    NoEventIsDeliveredFromInsideACall, AFailedRequestLeavesTheCharacterUsable,
+    StopTalkingKeepsShowsAndHidesAndTheCharacterSpeaksOn, MutingIsKeptAndTheLinesGoOnInTurn,
+    SpeakShownSaysTheSpokenText, KeepingUpSkipsNoLineThatStartsInTime);
 
 }  // namespace parlovox::platform::conformance

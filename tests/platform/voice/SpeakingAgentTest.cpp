@@ -198,6 +198,46 @@ TEST_F(SpeakingAgentTest, UnloadingACharacterSilencesItAtOnce) {
     EXPECT_EQ(speaker.Cancelled.size(), 1);
 }
 
+TEST_F(SpeakingAgentTest, MutedCharactersAreNotHeardButKeepTheirPace) {
+    const auto ann = Loaded(u"ann@x"_s);
+    Agent().SetMuted(true);
+    ann->Speak(QString(100, u'a'), QString());  // 100 ms
+    ann->Speak(QString(100, u'b'), QString());
+    Play(50);
+    EXPECT_EQ(Peak(0, 50), 0);
+    Play(60);
+    EXPECT_EQ(speaker.Lines.size(), 2) << "the first line took its time, heard or not";
+    Agent().SetMuted(false);  // in the middle of the second line
+    const qint64 unmuted = NowMs();
+    Play(40);
+    EXPECT_GT(Peak(unmuted + 1, NowMs()), test::ToneSpeaker::Level / 2);
+}
+
+TEST_F(SpeakingAgentTest, ALineShownWithNothingToSayIsNotSpoken) {
+    const auto ann = Loaded(u"ann@x"_s);
+    ann->SpeakShown(u"\U0001F600"_s, u" "_s);
+    ann->SpeakShown(u"see example.org/a"_s, u"see link to example.org"_s);
+    Play(50);
+    EXPECT_EQ(speaker.Texts(), QStringList{u"see link to example.org"_s});
+}
+
+TEST_F(SpeakingAgentTest, KeepingUpDropsTheOldestLinesAndCutsALongOne) {
+    const auto ann = Loaded(u"ann@x"_s);
+    Agent().SetKeepUpSeconds(1);
+    ann->Speak(QString(800, u'a'), QString());  // 800 ms, said at once
+    ann->Speak(QString(300, u'b'), QString());  // 800 ms ahead: in time
+    ann->Speak(QString(300, u'c'), QString());  // 1.1 s ahead: b goes
+    ann->Speak(u"d"_s, QString());              // 1.1 s ahead: c goes
+    Play(900);
+    EXPECT_EQ(speaker.Texts(), (QStringList{QString(800, u'a'), u"d"_s}));
+    ann->Speak(QString(3000, u'e'), QString());
+    Play(100);
+    ann->Speak(u"f"_s, QString());  // 2.9 s of e left, nothing queued to skip: e is cut off
+    EXPECT_EQ(speaker.Cancelled.size(), 1);
+    Play(50);
+    EXPECT_EQ(speaker.Texts().value(3), u"f"_s);
+}
+
 TEST_F(SpeakingAgentTest, ThePropertySheetOpensTheSettingsWindowAtItsPage) {
     Agent().ShowPropertySheet(u"Output"_s);
     EXPECT_EQ(pages, QStringList{u"Output"_s});

@@ -7,6 +7,7 @@
 #include "platform/agent/desktop/character/ui/CharacterWindow.h"
 #include "platform/agent/desktop/presence/DesktopPresence.h"
 #include "platform/agent/desktop/presence/PresenceImpl.h"
+#include "platform/agent/voice/KeepUp.h"
 #include "platform/timer/virtual/VirtualClock.h"
 #include "support/TempFolder.h"
 #include "support/TinyCharacter.h"
@@ -17,6 +18,9 @@
 #include <QMenu>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace parlovox::platform::desktop {
 namespace {
@@ -58,6 +62,14 @@ protected:
                                    [this](const QString& page) { pages << page; }});
     }
     DesktopPresence::Impl& In() { return presence->Inside(); }
+    [[nodiscard]] qint64 NowUs() const { return output.FrameTimeUs(output.HeardFrames()); }
+    /// The loudest sample heard from a time on.
+    [[nodiscard]] int PeakSince(qint64 us) const {
+        int peak = 0;
+        for (const qint16 sample : output.HeardBetween(us, NowUs()))
+            peak = std::max(peak, std::abs(int(sample)));
+        return peak;
+    }
     /// Lets time pass: the clock, the sound and the event loop.
     void Pass(int ms) {
         for (int i = 0; i < ms / 10; ++i) {
@@ -147,6 +159,102 @@ TEST_F(DesktopPresenceTest, TheMenuListsTheCommandsAndAChoiceIsRaisedAsCommand) 
     EXPECT_EQ(events.seen, QStringList{u"Command Q%ann@x"_s});
     actions.last()->trigger();
     EXPECT_EQ(pages, QStringList{u"Output"_s});
+}
+
+TEST_F(DesktopPresenceTest, StopTalkingCutsTheLineAndDropsTheSpeechButNotTheMoves) {
+    presence->Request(Op("Show"));
+    const QString first = QString(u"one two three four five "_s).repeated(20);  // 480 ms
+    presence->Speak({first, 1033, {}}, false);
+    presence->Request(Op("Play", u"wave"_s));
+    presence->Speak({u"dropped"_s, 1033, {}}, false);
+    presence->Request(Op("MoveTo", {}, 50, 60));
+    presence->Request(Op("Hide"));
+    Pass(100);
+    ASSERT_TRUE(In().Balloon().isVisible());
+    presence->StopTalking();
+    EXPECT_EQ(speaker.Cancelled, QList<qint64>{1});
+    EXPECT_FALSE(In().Balloon().isVisible());
+    const qint64 stopped = NowUs();
+    Pass(2000);
+    EXPECT_EQ(PeakSince(stopped + 10'000), 0) << "the line was cut off";
+    EXPECT_EQ(In().Window().pos(), QPoint(50, 60));
+    EXPECT_FALSE(In().Window().isVisible());
+    EXPECT_FALSE(presence->Busy());
+    presence->Speak({u"after"_s, 1033, {}}, false);
+    Pass(100);
+    EXPECT_EQ(speaker.Texts(), (QStringList{first, u"after"_s}));
+}
+
+TEST_F(DesktopPresenceTest, KeepingUpShowsTheOldestLinesInOneBalloonAndCutsALongLine) {
+    presence->SetKeepUpMs(1000);
+    presence->Request(Op("Show"));
+    const QString first = QString(u"word "_s).repeated(160);  // 800 ms, said at once
+    const QString second = QString(u"second "_s).repeated(43);
+    const QString third = QString(u"third "_s).repeated(50);
+    presence->Speak({first, 1033, {}}, false);
+    presence->Speak({second, 1033, {}}, false);  // 301 ms: 1.1 s ahead of the next line
+    presence->Request(Op("Play", u"wave"_s));
+    presence->Speak({third, 1033, {}}, false);        // the second is skipped
+    presence->Speak({u"fourth"_s, 1033, {}}, false);  // and the third, in the same balloon
+    EXPECT_EQ(speaker.Texts(), QStringList{first});
+
+    Pass(900);
+    EXPECT_EQ(In().Balloon().Text(), SkippedLinesText({second, third}));
+    EXPECT_TRUE(In().Balloon().Text().startsWith(u"(2 lines skipped) second second"_s));
+    Pass(SkippedShownMs - 300);
+    EXPECT_EQ(speaker.Texts(), QStringList{first}) << "the skipped lines show a while";
+    Pass(400);
+    EXPECT_EQ(speaker.Texts(), (QStringList{first, u"fourth"_s}));
+
+    // With nothing queued to skip, a line being said for too long is cut off.
+    Pass(100);
+    const QString longLine = QString(u"long "_s).repeated(600);  // 3 s
+    presence->Speak({longLine, 1033, {}}, false);
+    Pass(500);
+    presence->Speak({u"fifth"_s, 1033, {}}, false);
+    EXPECT_EQ(speaker.Cancelled.size(), 1);
+    Pass(300);
+    EXPECT_EQ(speaker.Texts(), (QStringList{first, u"fourth"_s, longLine, u"fifth"_s}));
+}
+
+TEST_F(DesktopPresenceTest, SayThatAgainSaysTheLastLineAgainAsItWasShownAndSpoken) {
+    const auto sayAgain = [](QMenu& menu) -> QAction* {
+        for (QAction* const action : menu.actions()) {
+            if (action->text() == u"Say That &Again"_s) return action;
+        }
+        return nullptr;
+    };
+    presence->Request(Op("Commands.Add", u"Q%ann@x"_s, 1, 0, u"&Quick Message"_s));
+    presence->Request(Op("Balloon.Style", {}, BalloonOn | BalloonAutoPace));
+    presence->Request(Op("Show"));
+    {
+        const std::unique_ptr<QMenu> menu = In().BuildMenu();
+        ASSERT_NE(sayAgain(*menu), nullptr);
+        EXPECT_FALSE(sayAgain(*menu)->isEnabled()) << "nothing said yet";
+    }
+    const QString shown = u"one two three four five six"_s;
+    const QString spoken = u"uno dos tres cuatro cinco seis"_s;  // 30 ms
+    presence->SpeakShown(shown, {spoken, 1033, {}}, false);
+    EXPECT_EQ(In().Balloon().Text(), shown);
+    Pass(20);
+    // Part of the way through what is said, as much of what is shown, in whole words.
+    const qsizetype revealed = In().Balloon().Revealed();
+    EXPECT_GT(revealed, 0);
+    EXPECT_LT(revealed, shown.size());
+    EXPECT_EQ(shown.at(revealed), u' ');
+    Pass(100);
+    EXPECT_EQ(In().Balloon().Revealed(), shown.size());
+    // Shown only, with nothing to say: not a line to say again.
+    presence->SpeakShown(u"\U0001F600"_s, {u" "_s, 1033, {}}, true);
+    Pass(1100);
+
+    const std::unique_ptr<QMenu> menu = In().BuildMenu();
+    ASSERT_TRUE(sayAgain(*menu)->isEnabled());
+    sayAgain(*menu)->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(events.seen.isEmpty()) << "the agent's own entry raises no command";
+    EXPECT_EQ(speaker.Texts(), (QStringList{spoken, spoken}));
+    EXPECT_EQ(In().Balloon().Text(), shown);
 }
 
 TEST_F(DesktopPresenceTest, ADoubleClickIsRaisedWithItsButtonShiftAndPlace) {

@@ -2,6 +2,8 @@
 
 #include "platform/PlatformError.h"
 
+#include <algorithm>
+
 namespace parlovox::platform {
 namespace {
 
@@ -99,6 +101,12 @@ public:
     AgentRequest Speak(const QString& text, const QString& sound) override {
         return Request(MakeOp(QStringLiteral("Speak"), m_id, text, sound));
     }
+    AgentRequest SpeakShown(const QString& shown, const QString& spoken) override {
+        // The same line shown as it is said is a plain Speak.
+        AgentOperation operation = MakeOp(QStringLiteral("Speak"), m_id, spoken);
+        if (shown != spoken) operation.Shown = shown;
+        return Request(operation);
+    }
     void Stop() override { Request(MakeOp(QStringLiteral("Stop"), m_id)); }
 
 private:
@@ -190,6 +198,28 @@ void StateAgent::ShowPropertySheet(const QString& page) {
     RequireInstalled();
     m_propertySheetVisible = true;
     Performed(operation);
+}
+
+void StateAgent::StopTalking() {
+    // With nothing loaded (or no agent at all) there is nothing to silence: not a failure.
+    const AgentOperation operation = MakeOp(QStringLiteral("StopTalking"), QString());
+    Request(operation);
+    Performed(operation);
+}
+
+void StateAgent::SetMuted(bool muted) {
+    const AgentOperation operation =
+        MakeOp(QStringLiteral("Muted"), QString(), {}, {}, muted ? 1 : 0);
+    Request(operation);
+    m_muted = muted;
+    Performed(operation);
+}
+
+void StateAgent::SetKeepUpSeconds(int seconds) {
+    Request(MakeOp(QStringLiteral("KeepUp"), QString(), {}, {}, seconds));
+    // A negative limit means nothing sensible: it turns the rule off, as 0 does.
+    m_keepUpSeconds = std::max(seconds, 0);
+    Performed(MakeOp(QStringLiteral("KeepUp"), QString(), {}, {}, m_keepUpSeconds));
 }
 
 }  // namespace parlovox::platform

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace parlovox::platform {
 
@@ -21,13 +22,17 @@ struct CharacterVoice {
 /// One operation the program asked of the agent.
 struct AgentOperation {
     QString Op;     ///< "Load", "Commands.Add", "LanguageID", "Balloon.Style", "MoveTo", "Play",
-                    ///< "Speak", "Show", "Hide", "Stop", "Unload", "PropertySheet"
-    QString Id;     ///< the character id; empty for PropertySheet
-    QString Text;   ///< Load: file path; Commands.Add: name; Play: animation; Speak: text;
-                    ///< PropertySheet: page
+                    ///< "Speak", "Show", "Hide", "Stop", "Unload", "PropertySheet", and for
+                    ///< every character at once "StopTalking", "Muted", "KeepUp"
+    QString Id;     ///< the character id; empty for PropertySheet, StopTalking, Muted, KeepUp
+    QString Text;   ///< Load: file path; Commands.Add: name; Play: animation; Speak: the text
+                    ///< spoken; PropertySheet: page
     QString Extra;  ///< Commands.Add: caption; Speak: sound path
-    qint32 A = 0;   ///< MoveTo x; LanguageID and Balloon.Style value; Commands.Add enabled
-    qint32 B = 0;   ///< MoveTo y
+    /// Speak: the balloon's text, when it is not the text spoken (SpeakShown).
+    std::optional<QString> Shown;
+    qint32 A = 0;  ///< MoveTo x; LanguageID, Balloon.Style, Muted (0 or 1) and KeepUp (seconds)
+                   ///< value; Commands.Add enabled
+    qint32 B = 0;  ///< MoveTo y
 };
 
 /// An agent that shows nothing but keeps each loaded character's state exactly as the
@@ -54,12 +59,18 @@ public:
     bool AudioOutputEnabled() const override;
     void ShowPropertySheet(const QString& page) override;
     void SetEventSink(AgentEvents* sink) override { m_sink = sink; }
+    void StopTalking() override;
+    void SetMuted(bool muted) override;
+    [[nodiscard]] bool Muted() const override { return m_muted; }
+    void SetKeepUpSeconds(int seconds) override;
 
     /// Where the agent's notifications go.
     [[nodiscard]] AgentEvents* EventSink() const { return m_sink; }
     /// The loaded ids in load order.
     [[nodiscard]] QStringList LoadedIds() const { return m_order; }
     [[nodiscard]] bool PropertySheetVisible() const { return m_propertySheetVisible; }
+    /// The last keep-up limit set (0: off).
+    [[nodiscard]] int KeepUpSeconds() const { return m_keepUpSeconds; }
 
 protected:
     /// Every operation the program asks for passes here before it is carried out, whether it
@@ -88,7 +99,8 @@ protected:
         return m_config.Languages.contains(language);
     }
     /// Every operation that succeeded passes here after it was carried out: a Load once the
-    /// character is loaded, an Unload once it is gone, a character's request once it is queued.
+    /// character is loaded, an Unload once it is gone, a character's request once it is queued,
+    /// StopTalking, Muted and KeepUp once the agent took them.
     virtual void Performed(const AgentOperation& operation) { (void)operation; }
     /// The speech settings of a loaded character's file; throws PlatformError when no
     /// character is loaded under the id.
@@ -107,6 +119,8 @@ private:
     QStringList m_order;                            // ids in load order
     qint64 m_nextRequest = 1;
     bool m_propertySheetVisible = false;
+    bool m_muted = false;
+    int m_keepUpSeconds = 0;
 };
 
 }  // namespace parlovox::platform

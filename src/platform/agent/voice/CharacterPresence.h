@@ -19,10 +19,21 @@ public:
     /// Show, Hide, MoveTo, Play, Stop, Balloon.Style, LanguageID and Commands.Add. Throws
     /// PlatformError when the request cannot be done (an animation the character lacks).
     virtual void Request(const AgentOperation& operation) = 0;
-    /// Says a line; with silent set, it takes its turn (and shows its text) without a sound.
-    virtual void Speak(SpokenLine line, bool silent) = 0;
+    /// Says a line while its balloon shows `shown`; with silent set, it takes its turn (and
+    /// shows its text a while) without a sound.
+    virtual void SpeakShown(QString shown, SpokenLine line, bool silent) = 0;
+    /// Says a line, showing it as it is said.
+    void Speak(SpokenLine line, bool silent) {
+        QString shown = line.Text;
+        SpeakShown(std::move(shown), std::move(line), silent);
+    }
     /// Plays a sound instead of speech, showing text in the balloon.
     virtual void PlaySound(const QString& text, audio::DecodedSound sound) = 0;
+    /// Cuts off what is said or played now and drops the lines, sounds and animations queued;
+    /// shows, hides and moves stay queued.
+    virtual void StopTalking() = 0;
+    /// Keeps the speech at most this far behind the lines given (see PlanKeepUp); 0 is off.
+    virtual void SetKeepUpMs(qint64 ms) = 0;
     /// Something is being performed or is queued.
     [[nodiscard]] virtual bool Busy() const = 0;
 };

@@ -5,7 +5,9 @@
 #include "platform/agent/desktop/audio/AudioStream.h"
 #include "platform/agent/desktop/audio/PcmFormat.h"
 #include "platform/agent/desktop/speech/SpeechEngine.h"
+#include "platform/agent/desktop/speech/VoiceParameters.h"
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -49,6 +51,22 @@ private:
     std::unordered_map<speech::RequestId, std::weak_ptr<audio::AudioStream>> m_streams;
 };
 
+namespace {
+
+speech::Voice VoiceOf(const SpokenLine& line) {
+    speech::Voice voice;
+    voice.LanguageId = line.Language;
+    voice.Speed = qint32(std::min<quint32>(line.Voice.Speed, 10000));
+    voice.Pitch = line.Voice.Pitch;
+    voice.Sex = line.Voice.Gender == 1   ? speech::Gender::Female
+                : line.Voice.Gender == 2 ? speech::Gender::Male
+                                         : speech::Gender::Neutral;
+    voice.Age = qint16(std::min<quint16>(line.Voice.Age, 200));
+    return voice;
+}
+
+}  // namespace
+
 EngineLineSpeaker::EngineLineSpeaker(qint64 windowUs)
     : m_windowUs(windowUs), m_lines(std::make_shared<Lines>()) {}
 
@@ -89,6 +107,14 @@ void EngineLineSpeaker::SetSpeedPercent(int percent) {
     if (m_engine != nullptr) m_engine->SetSpeedFactor(percent);
 }
 
+qint64 EngineLineSpeaker::EstimateUs(const SpokenLine& line) const {
+    // The rate the engine will speak at, as words a minute.
+    const int rate =
+        speech::ParametersFor(VoiceOf(line), std::nullopt, std::nullopt, m_speedPercent).Rate;
+    return qint64(line.Text.size()) * UsPerCharacterAtDefaultRate * speech::kDefaultRate /
+           std::max(rate, 1);
+}
+
 qint64 EngineLineSpeaker::Speak(const SpokenLine& line, std::shared_ptr<audio::AudioStream> stream,
                                 LineEvents events) {
     speech::SpeechEngine* const engine = Engine();
@@ -98,13 +124,7 @@ qint64 EngineLineSpeaker::Speak(const SpokenLine& line, std::shared_ptr<audio::A
     }
     speech::SpeechRequest request;
     request.Text = line.Text;
-    request.Voice.LanguageId = line.Language;
-    request.Voice.Speed = qint32(std::min<quint32>(line.Voice.Speed, 10000));
-    request.Voice.Pitch = line.Voice.Pitch;
-    request.Voice.Sex = line.Voice.Gender == 1   ? speech::Gender::Female
-                        : line.Voice.Gender == 2 ? speech::Gender::Male
-                                                 : speech::Gender::Neutral;
-    request.Voice.Age = qint16(std::min<quint16>(line.Voice.Age, 200));
+    request.Voice = VoiceOf(line);
     // The stream is written on the engine's worker thread; streams take writes from any thread.
     request.Callbacks.Audio = [stream, window = m_windowUs](speech::RequestId,
                                                             std::span<const qint16> samples) {

@@ -26,6 +26,11 @@ public:
     /// How far a line may run ahead of what is heard: 30 s, about 1.3 MB of speech.
     static constexpr qint64 DefaultWindowUs = 30'000'000;
 
+    /// The speech engine's pace at its default rate (175 words a minute), measured with
+    /// libespeak-ng 1.51 (Debian 12) on English chat lines of 30 to 110 characters: 51 to 65 ms a
+    /// character, 56 ms over all of them (very short lines take longer a character).
+    static constexpr qint64 UsPerCharacterAtDefaultRate = 55'000;
+
     /// Speaks with its own engine, started when first needed.
     explicit EngineLineSpeaker(qint64 windowUs = DefaultWindowUs);
     /// Speaks with an engine that outlives it.
@@ -37,6 +42,7 @@ public:
     [[nodiscard]] audio::PcmFormat Format() const override;
     [[nodiscard]] bool Speaks(qint16 language) override;
     void SetSpeedPercent(int percent) override;
+    [[nodiscard]] qint64 EstimateUs(const SpokenLine& line) const override;
     qint64 Speak(const SpokenLine& line, std::shared_ptr<audio::AudioStream> stream,
                  LineEvents events) override;
     void Cancel(qint64 line) override;

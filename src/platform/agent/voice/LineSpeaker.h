@@ -43,6 +43,8 @@ public:
     [[nodiscard]] virtual bool Speaks(qint16 language) = 0;
     /// The speed of every line started from now on, in percent of each voice's own speed.
     virtual void SetSpeedPercent(int percent) = 0;
+    /// About how long a line takes to say at the current speed, in microseconds of its sound.
+    [[nodiscard]] virtual qint64 EstimateUs(const SpokenLine& line) const = 0;
     /// Starts speaking a line into a stream (opened in Format()) and returns at once. The
     /// stream is written as the sound is made and finished after its last block; a line that
     /// cannot be spoken finishes it empty. Returns a number to cancel it by.

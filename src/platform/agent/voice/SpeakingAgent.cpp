@@ -51,12 +51,23 @@ void SpeakingAgent::Performed(const AgentOperation& operation) {
         } else {
             presence = std::make_shared<VoicePresence>(m_parts.Speaker, m_parts.Mixer);
         }
+        presence->SetKeepUpMs(qint64{KeepUpSeconds()} * 1000);
         m_presences.insert(operation.Id.toCaseFolded(), std::move(presence));
     } else if (op == QLatin1String("Unload")) {
         // It goes, and its voice stops, with it.
         m_presences.remove(operation.Id.toCaseFolded());
     } else if (op == QLatin1String("Speak")) {
-        Speak(operation.Id, operation.Text, operation.Extra);
+        Speak(operation.Id, operation.Text, operation.Extra, operation.Shown);
+    } else if (op == QLatin1String("StopTalking")) {
+        for (const auto& presence : std::as_const(m_presences))
+            presence->StopTalking();
+    } else if (op == QLatin1String("Muted")) {
+        // The mixer carries the characters alone: muting it silences them and nothing else,
+        // while every stream's clock (and so the balloons, mouths and turns) runs on.
+        m_parts.Mixer.SetMuted(operation.A != 0);
+    } else if (op == QLatin1String("KeepUp")) {
+        for (const auto& presence : std::as_const(m_presences))
+            presence->SetKeepUpMs(qint64{operation.A} * 1000);
     } else if (op == QLatin1String("PropertySheet")) {
         if (m_parts.ShowOptions) m_parts.ShowOptions(operation.Text);
     } else if (!operation.Id.isEmpty()) {
@@ -65,7 +76,8 @@ void SpeakingAgent::Performed(const AgentOperation& operation) {
     }
 }
 
-void SpeakingAgent::Speak(const QString& characterId, const QString& text, const QString& sound) {
+void SpeakingAgent::Speak(const QString& characterId, const QString& text, const QString& sound,
+                          const std::optional<QString>& shown) {
     const auto found = m_presences.constFind(characterId.toCaseFolded());
     if (found == m_presences.cend()) throw PlatformError("no character is loaded under this id");
     CharacterPresence& presence = **found;
@@ -75,7 +87,13 @@ void SpeakingAgent::Speak(const QString& characterId, const QString& text, const
         return;
     }
     SpokenLine line{text, Character(characterId)->LanguageID(), VoiceOf(characterId)};
-    presence.Speak(std::move(line), !m_options.Current().SpokenAudio);
+    if (!shown) {
+        presence.Speak(std::move(line), !m_options.Current().SpokenAudio);
+        return;
+    }
+    // Shown apart from what is said: with nothing to say, it is only shown a while.
+    const bool nothingToSay = text.trimmed().isEmpty();
+    presence.SpeakShown(*shown, std::move(line), nothingToSay || !m_options.Current().SpokenAudio);
 }
 
 }  // namespace parlovox::platform

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace parlovox::platform {
 
@@ -18,7 +19,8 @@ namespace parlovox::platform {
 /// voice only (its lines in its own voice and language, and its sounds, through the shared
 /// mixer); the desktop's presence also shows the character. Characters speak at the same time
 /// as each other. The output settings (spoken audio on or off, volume, speech speed) come from
-/// the store and are followed while the program runs.
+/// the store and are followed while the program runs. Muting mutes the mixer, which carries the
+/// characters' speech and sounds only.
 class SpeakingAgent final : public NullAgent {
 public:
     struct Parts {
@@ -51,7 +53,8 @@ protected:
 
 private:
     void Apply(const OutputOptions& options);
-    void Speak(const QString& characterId, const QString& text, const QString& sound);
+    void Speak(const QString& characterId, const QString& text, const QString& sound,
+               const std::optional<QString>& shown);
 
     Parts m_parts;
     mutable OutputOptionsFollower m_options;

@@ -3,7 +3,11 @@
 #include "platform/PlatformError.h"
 #include "platform/agent/desktop/audio/AudioStream.h"
 #include "platform/agent/desktop/audio/Mixer.h"
+#include "platform/agent/voice/KeepUp.h"
 #include "platform/agent/voice/PostToUi.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace parlovox::platform {
 namespace {
@@ -24,6 +28,10 @@ struct VoiceQueue::State : std::enable_shared_from_this<State> {
     std::deque<Item> Items;
     std::shared_ptr<audio::AudioStream> Current;
     qint64 CurrentLine = 0;
+    /// The item playing is a line being said, and how long the whole of it takes.
+    bool Saying = false;
+    qint64 SayingUs = 0;
+    qint64 KeepUpUs = 0;
     // Counts the items started, so that the end of one that was cleared away is not taken for
     // the end of the next.
     quint64 Started = 0;
@@ -48,6 +56,8 @@ struct VoiceQueue::State : std::enable_shared_from_this<State> {
                     // A line nobody hears takes its turn and is over at once.
                     if (queued->Silent) continue;
                     Current = Mix.Open(Speaker.Format(), EndNotice(number));
+                    Saying = true;
+                    SayingUs = Speaker.EstimateUs(queued->Line);
                     CurrentLine = Speaker.Speak(queued->Line, Current);
                 } else {
                     const auto& sound = std::get<audio::DecodedSound>(item);
@@ -60,6 +70,7 @@ struct VoiceQueue::State : std::enable_shared_from_this<State> {
                 if (Current) Current->Cancel();
                 Current.reset();
                 CurrentLine = 0;
+                Saying = false;
             }
         }
     }
@@ -68,16 +79,52 @@ struct VoiceQueue::State : std::enable_shared_from_this<State> {
         if (item != Started) return;
         Current.reset();
         CurrentLine = 0;
+        Saying = false;
         StartNext();
     }
 
-    void Clear() {
-        Items.clear();
+    /// Ends what plays now; the end reported for it later is told apart.
+    void CutCurrent() {
         if (CurrentLine != 0) Speaker.Cancel(CurrentLine);
         if (Current) Current->Cancel();
         Current.reset();
         CurrentLine = 0;
+        Saying = false;
         ++Started;
+    }
+
+    void Clear() {
+        Items.clear();
+        CutCurrent();
+    }
+
+    /// Makes room ahead of a new line to be heard (see PlanKeepUp).
+    void KeepUp() {
+        std::vector<KeepUpItem> items;
+        items.reserve(Items.size());
+        for (const Item& item : Items) {
+            if (const auto* line = std::get_if<QueuedLine>(&item)) {
+                items.push_back(
+                    {KeepUpItem::Kind::Line, line->Silent ? 0 : Speaker.EstimateUs(line->Line)});
+            } else {
+                items.push_back({KeepUpItem::Kind::Sound, 0});
+            }
+        }
+        const qint64 left = Saying && Current
+                                ? LeftToSayUs(SayingUs, Current->PositionUs(), Current->PendingUs(),
+                                              Current->Finished())
+                                : 0;
+        const KeepUpPlan plan = PlanKeepUp(left, items, KeepUpUs);
+        // Without a balloon, what is skipped is simply not said.
+        std::deque<Item> kept;
+        for (std::size_t i = 0; i < Items.size(); ++i) {
+            const auto in = [i](const std::vector<std::size_t>& list) {
+                return std::find(list.cbegin(), list.cend(), i) != list.cend();
+            };
+            if (!in(plan.Skipped) && !in(plan.Dropped)) kept.push_back(std::move(Items[i]));
+        }
+        Items = std::move(kept);
+        if (plan.CutCurrent) CutCurrent();
     }
 };
 
@@ -89,6 +136,7 @@ VoiceQueue::~VoiceQueue() {
 }
 
 void VoiceQueue::AddLine(SpokenLine line, bool silent) {
+    if (!silent && m_state->KeepUpUs > 0) m_state->KeepUp();
     m_state->Items.emplace_back(QueuedLine{std::move(line), silent});
     m_state->StartNext();
 }
@@ -100,6 +148,10 @@ void VoiceQueue::AddSound(audio::DecodedSound sound) {
 
 void VoiceQueue::Clear() {
     m_state->Clear();
+}
+
+void VoiceQueue::SetKeepUpUs(qint64 us) {
+    m_state->KeepUpUs = std::max<qint64>(us, 0);
 }
 
 bool VoiceQueue::Busy() const {

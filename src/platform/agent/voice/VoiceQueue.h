@@ -28,6 +28,10 @@ public:
     void AddSound(audio::DecodedSound sound);
     /// Ends what is playing and drops what is queued.
     void Clear();
+    /// When a line to be heard is added and the speech ahead of it would take longer than this,
+    /// the oldest queued lines (and the sounds between them) are dropped, and if need be the line
+    /// being said is cut off (see PlanKeepUp). 0 (the start) turns it off.
+    void SetKeepUpUs(qint64 us);
 
     /// Something is playing or queued.
     [[nodiscard]] bool Busy() const;

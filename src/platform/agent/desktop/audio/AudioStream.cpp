@@ -46,6 +46,11 @@ qint64 AudioStream::PendingUs() const {
     return m_state->Source.FramesToUs(samples / m_state->Source.Channels);
 }
 
+bool AudioStream::Finished() const {
+    const std::scoped_lock lock(m_core->Lock);
+    return m_state->Finished;
+}
+
 bool AudioStream::Ended() const {
     const std::scoped_lock lock(m_core->Lock);
     return m_state->Ended;

@@ -32,6 +32,8 @@ public:
     /// How much written audio has not been mixed yet, in microseconds: how far the writer is
     /// ahead of the output.
     [[nodiscard]] qint64 PendingUs() const;
+    /// Nothing more will be written: Finish or Cancel has been called.
+    [[nodiscard]] bool Finished() const;
     /// Cancelled, or finished and played to the last frame.
     [[nodiscard]] bool Ended() const;
     /// The stream's own volume, 0..1 (clamped); 1 at the start.

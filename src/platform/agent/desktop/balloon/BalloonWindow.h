@@ -65,6 +65,8 @@ public:
 
     /// The lines as drawn now (what the painter writes, one string a line).
     [[nodiscard]] QStringList ShownLines() const;
+    /// The whole text of the line (empty once hidden).
+    [[nodiscard]] const QString& Text() const { return m_sourceText; }
     /// The offset of the text shown so far.
     [[nodiscard]] qsizetype Revealed() const { return m_revealed; }
     [[nodiscard]] const BalloonLayout& Layout() const { return m_layout; }

@@ -15,8 +15,16 @@ void DesktopPresence::Request(const AgentOperation& operation) {
     m_impl->Request(operation);
 }
 
-void DesktopPresence::Speak(SpokenLine line, bool silent) {
-    m_impl->Add(Impl::LineItem{std::move(line), silent});
+void DesktopPresence::SpeakShown(QString shown, SpokenLine line, bool silent) {
+    m_impl->Add(Impl::LineItem{std::move(line), std::move(shown), silent});
+}
+
+void DesktopPresence::StopTalking() {
+    m_impl->StopTalking();
+}
+
+void DesktopPresence::SetKeepUpMs(qint64 ms) {
+    m_impl->SetKeepUpMs(ms);
 }
 
 void DesktopPresence::PlaySound(const QString& text, audio::DecodedSound sound) {

@@ -19,12 +19,18 @@ namespace parlovox::platform::desktop {
 /// - Play plays an animation; a new request waiting behind it leaves it through its exit
 ///   branches (or its return animation); an animation that ends by itself is done.
 /// - Speak shows the line in the balloon word by word as it is heard, moves the mouth with the
-///   speech (on frames that have mouths, else the Speaking state plays), or plays a sound.
+///   speech (on frames that have mouths, else the Speaking state plays), or plays a sound. A
+///   line shown apart from what is said reveals the shown text as far as the speech has got.
 /// - Stop leaves the animation in progress (and idling) at once; what is queued stays.
+/// - StopTalking cuts off the line or sound in progress, closes the balloon, leaves the
+///   animation in progress and drops the queued lines, sounds and animations.
+/// - Keeping up: a new line that would start more than the limit behind skips the oldest queued
+///   lines (see PlanKeepUp); they show together in one balloon for SkippedShownMs.
 /// With nothing to do for IdleAfterMs, the character starts idling (an idle animation now and
 /// then, deeper levels as time goes on) and IdleStart is raised.
-/// A right click opens the menu of its commands and the agent's own entries; choosing a command
-/// raises Command, a double click DblClick; the user may drag the character.
+/// A right click opens the menu of its commands and the agent's own entries ("Say That Again",
+/// which says the last line again, and the options); choosing a command raises Command, a
+/// double click DblClick; the user may drag the character.
 class DesktopPresence final : public CharacterPresence {
 public:
     static constexpr int IdleAfterMs = 15000;
@@ -46,8 +52,10 @@ public:
     DesktopPresence& operator=(const DesktopPresence&) = delete;
 
     void Request(const AgentOperation& operation) override;
-    void Speak(SpokenLine line, bool silent) override;
+    void SpeakShown(QString shown, SpokenLine line, bool silent) override;
     void PlaySound(const QString& text, audio::DecodedSound sound) override;
+    void StopTalking() override;
+    void SetKeepUpMs(qint64 ms) override;
     [[nodiscard]] bool Busy() const override;
 
     class Impl;

@@ -9,6 +9,7 @@
 #include "platform/agent/desktop/character/AnimationPlayer.h"
 #include "platform/agent/desktop/character/SpeechMouth.h"
 #include "platform/agent/desktop/character/ui/CharacterWindow.h"
+#include "platform/agent/voice/KeepUp.h"
 #include "platform/agent/voice/PostToUi.h"
 
 #include <QCoreApplication>
@@ -30,6 +31,16 @@ constexpr int kWalkPixelsPerSecond = 600;
 constexpr int kLongestWalkMs = 1500;
 // A line nobody hears stays in the balloon this long a word (and at least a second).
 constexpr int kSilentWordMs = 250;
+
+/// How long a line nobody hears stays in the balloon.
+int ReadingMs(const QString& text) {
+    const qsizetype words = text.split(u' ', Qt::SkipEmptyParts).size();
+    return std::max(1000, int(std::min<qsizetype>(words, 200)) * kSilentWordMs);
+}
+
+bool SaysSomething(const DesktopPresence::Impl::LineItem& line) {
+    return !line.Line.Text.trimmed().isEmpty();
+}
 
 charfile::CharacterData ReadFile(const QString& path) {
     try {
@@ -134,6 +145,7 @@ void DesktopPresence::Impl::Close() {
     if (m_closed) return;
     m_closed = true;
     m_queue.clear();
+    m_lastLine.reset();
     if (m_lineId != 0) m_parts.Speaker.Cancel(m_lineId);
     if (m_stream) m_stream->Cancel();
     m_stream.reset();
@@ -178,13 +190,92 @@ void DesktopPresence::Impl::Request(const AgentOperation& operation) {
 void DesktopPresence::Impl::Add(Item item) {
     if (m_closed) return;
     m_idleTimer->SetEnabled(false);
+    if (const auto* line = std::get_if<LineItem>(&item); line && SaysSomething(*line)) {
+        m_lastLine = *line;
+    }
+    const bool cut = KeepUp(item);
     m_queue.push_back(std::move(item));
+    if (cut) CutLine();
     // An animation that would go on for ever (a listening pose, idling) gives way.
     if (m_idling || (m_playing && m_leavable)) {
         LeaveAnimation();
     } else {
         Pump();
     }
+}
+
+bool DesktopPresence::Impl::KeepUp(const Item& next) {
+    const auto* line = std::get_if<LineItem>(&next);
+    if (m_keepUpUs <= 0 || !line || line->Silent) return false;
+    using Kind = KeepUpItem::Kind;
+    std::vector<KeepUpItem> items;
+    items.reserve(m_queue.size());
+    for (const Item& item : m_queue) {
+        if (const auto* queued = std::get_if<LineItem>(&item)) {
+            items.push_back({Kind::Line, queued->Silent
+                                             ? qint64{ReadingMs(queued->Shown)} * 1000
+                                             : m_parts.Speaker.EstimateUs(queued->Line)});
+        } else if (std::holds_alternative<SkippedItem>(item)) {
+            items.push_back({Kind::Skipped, 0});
+        } else if (std::holds_alternative<SoundItem>(item) ||
+                   std::holds_alternative<PlayItem>(item)) {
+            items.push_back({Kind::Sound, 0});
+        } else {
+            items.push_back({Kind::Other, 0});
+        }
+    }
+    const qint64 left = m_saying && m_stream
+                            ? LeftToSayUs(m_sayingUs, m_stream->PositionUs(), m_stream->PendingUs(),
+                                          m_stream->Finished())
+                            : 0;
+    const KeepUpPlan plan = PlanKeepUp(left, items, m_keepUpUs);
+    if (!plan.Skipped.empty()) {
+        // The skipped lines are shown together where the last of them would have been said.
+        SkippedItem skipped;
+        for (const std::size_t i : plan.Skipped) {
+            if (const auto* queued = std::get_if<LineItem>(&m_queue[i])) {
+                skipped.Lines << queued->Shown;
+            } else {
+                skipped.Lines << std::get<SkippedItem>(m_queue[i]).Lines;
+            }
+        }
+        const auto in = [](const std::vector<std::size_t>& list, std::size_t i) {
+            return std::find(list.cbegin(), list.cend(), i) != list.cend();
+        };
+        std::deque<Item> kept;
+        for (std::size_t i = 0; i < m_queue.size(); ++i) {
+            if (i == plan.Skipped.back()) {
+                kept.push_back(std::move(skipped));
+            } else if (!in(plan.Skipped, i) && !in(plan.Dropped, i)) {
+                kept.push_back(std::move(m_queue[i]));
+            }
+        }
+        m_queue = std::move(kept);
+    }
+    return plan.CutCurrent;
+}
+
+void DesktopPresence::Impl::CutLine() {
+    if (!m_lineOpen) return;
+    if (m_lineId != 0) m_parts.Speaker.Cancel(m_lineId);
+    if (m_stream) m_stream->Cancel();
+    LineEnded(m_started);
+}
+
+void DesktopPresence::Impl::StopTalking() {
+    if (m_closed) return;
+    // Shows, hides and moves stay: the state the getters report is reached all the same.
+    std::erase_if(m_queue, [](const Item& item) {
+        return std::holds_alternative<LineItem>(item) || std::holds_alternative<SoundItem>(item) ||
+               std::holds_alternative<PlayItem>(item) || std::holds_alternative<SkippedItem>(item);
+    });
+    CutLine();
+    m_balloon->Hide();
+    if (m_idling || (m_playing && m_leavable)) LeaveAnimation();
+}
+
+void DesktopPresence::Impl::SayAgain() {
+    if (m_lastLine) Add(*m_lastLine);
 }
 
 void DesktopPresence::Impl::LeaveAnimation() {
@@ -269,6 +360,7 @@ bool DesktopPresence::Impl::Begin(Item& item) {
         return false;
     }
     if (auto* line = std::get_if<LineItem>(&item)) return BeginLine(*line);
+    if (const auto* skipped = std::get_if<SkippedItem>(&item)) return BeginSkipped(*skipped);
     return BeginSound(std::get<SoundItem>(item));
 }
 
@@ -307,7 +399,10 @@ void DesktopPresence::Impl::StepMove() {
 }
 
 bool DesktopPresence::Impl::BeginLine(LineItem& item) {
-    const QString text = item.Line.Text;
+    const QString& text = item.Shown;
+    m_lineOpen = true;
+    m_lineShown = text;
+    m_lineSpoken = item.Line.Text == text ? -1 : item.Line.Text.size();
     if (m_window->isVisible()) {
         m_balloon->Start(text, m_character.Balloon.value_or(charfile::BalloonInfo{}),
                          m_balloonStyle, m_window->geometry(), Screen());
@@ -321,16 +416,13 @@ bool DesktopPresence::Impl::BeginLine(LineItem& item) {
     if (item.Silent) {
         // Nobody hears it: the text shows for a while and the character goes on.
         m_balloon->RevealTo(text.size());
-        const qsizetype words = text.split(u' ', Qt::SkipEmptyParts).size();
-        m_silentTimer = m_parts.Timers.CreateTimer(
-            QStringLiteral("CharacterSilentLine"),
-            std::max(1000, int(std::min<qsizetype>(words, 200)) * kSilentWordMs),
-            [this, number] { LineEnded(number); });
-        m_silentTimer->SetEnabled(true);
+        EndAfter(ReadingMs(text), number);
         return false;
     }
     const auto weak = weak_from_this();
     m_stream = m_parts.Mixer.Open(m_parts.Speaker.Format(), EndNotice(number));
+    m_saying = true;
+    m_sayingUs = m_parts.Speaker.EstimateUs(item.Line);
     LineEvents events;
     events.Word = [weak, number](qsizetype offset, qsizetype length, qint64 us) {
         PostToUi([weak, number, offset, length, us] {
@@ -349,6 +441,35 @@ bool DesktopPresence::Impl::BeginLine(LineItem& item) {
     m_lineId = m_parts.Speaker.Speak(item.Line, m_stream, std::move(events));
     m_heardTimer->SetEnabled(true);
     return false;
+}
+
+bool DesktopPresence::Impl::BeginSkipped(const SkippedItem& skipped) {
+    // Without a balloon to show them in, skipped lines take no time.
+    if (!m_window->isVisible() || (m_balloonStyle & BalloonOn) == 0) return true;
+    const QString text = SkippedLinesText(skipped.Lines);
+    m_lineOpen = true;
+    m_balloon->Start(text, m_character.Balloon.value_or(charfile::BalloonInfo{}), m_balloonStyle,
+                     m_window->geometry(), Screen());
+    m_balloon->RevealTo(text.size());
+    EndAfter(SkippedShownMs, m_started);
+    return false;
+}
+
+void DesktopPresence::Impl::EndAfter(int ms, quint64 item) {
+    m_silentTimer = m_parts.Timers.CreateTimer(QStringLiteral("CharacterSilentLine"), ms,
+                                               [this, item] { LineEnded(item); });
+    m_silentTimer->SetEnabled(true);
+}
+
+qsizetype DesktopPresence::Impl::ShownOffset(qsizetype spokenEnd) const {
+    if (m_lineSpoken < 0) return spokenEnd;
+    // The spoken words do not map onto the shown ones: the same share of the shown text,
+    // to the end of the word it reaches.
+    if (m_lineSpoken == 0) return m_lineShown.size();
+    qsizetype offset = qsizetype(qint64{spokenEnd} * m_lineShown.size() / m_lineSpoken);
+    while (offset < m_lineShown.size() && !m_lineShown.at(offset).isSpace())
+        ++offset;
+    return offset;
 }
 
 std::function<void()> DesktopPresence::Impl::EndNotice(quint64 item) {
@@ -370,7 +491,7 @@ void DesktopPresence::Impl::Heard() {
         reveal = std::max(reveal, word.Offset);
         return true;
     });
-    if (reveal >= 0) m_balloon->RevealTo(reveal);
+    if (reveal >= 0) m_balloon->RevealTo(ShownOffset(reveal));
     int mouth = -2;
     std::erase_if(m_mouths, [&](const Timed& shape) {
         if (shape.Us > now) return false;
@@ -381,11 +502,14 @@ void DesktopPresence::Impl::Heard() {
 }
 
 void DesktopPresence::Impl::LineEnded(quint64 item) {
-    if (item != m_started) return;
+    // A line cut off is over at once; the end its stream reports later is not taken again.
+    if (item != m_started || !m_lineOpen) return;
+    m_lineOpen = false;
     m_heardTimer->SetEnabled(false);
     if (m_silentTimer) m_silentTimer->SetEnabled(false);
     m_stream.reset();
     m_lineId = 0;
+    m_saying = false;
     m_words.clear();
     m_mouths.clear();
     m_balloon->Finish();
@@ -412,6 +536,7 @@ bool DesktopPresence::Impl::BeginSound(SoundItem& item) {
     } catch (const PlatformError&) {
         return true;
     }
+    m_lineOpen = true;
     m_stream->Write(item.Sound.Samples);
     m_stream->Finish();
     return false;
@@ -491,6 +616,11 @@ std::unique_ptr<QMenu> DesktopPresence::Impl::BuildMenu() {
         });
     }
     if (!m_commands.empty()) menu->addSeparator();
+    // The agent's own entries.
+    QAction* const again = menu->addAction(
+        QCoreApplication::translate("parlovox::platform::desktop", "Say That &Again"));
+    again->setEnabled(m_lastLine.has_value());
+    QObject::connect(again, &QAction::triggered, again, [this] { SayAgain(); });
     QAction* const options = menu->addAction(
         QCoreApplication::translate("parlovox::platform::desktop", "Character &Options..."));
     QObject::connect(options, &QAction::triggered, options, [this] {

@@ -5,9 +5,12 @@
 
 #include <QMenu>
 #include <QPoint>
+#include <QStringList>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -31,13 +34,19 @@ public:
     };
     struct LineItem {
         SpokenLine Line;
+        QString Shown;  ///< what the balloon shows while the line is said
         bool Silent = false;
     };
     struct SoundItem {
         QString Text;
         audio::DecodedSound Sound;
     };
-    using Item = std::variant<ShowItem, HideItem, MoveItem, PlayItem, LineItem, SoundItem>;
+    /// Lines skipped to keep up, shown together in the balloon for a moment.
+    struct SkippedItem {
+        QStringList Lines;
+    };
+    using Item =
+        std::variant<ShowItem, HideItem, MoveItem, PlayItem, LineItem, SoundItem, SkippedItem>;
 
     static std::shared_ptr<Impl> Make(const PresenceContext& context, Parts parts);
     Impl(const PresenceContext& context, Parts parts, charfile::CharacterData character);
@@ -45,6 +54,10 @@ public:
 
     void Request(const AgentOperation& operation);
     void Add(Item item);
+    /// Cuts off the line or sound in progress, closes the balloon, leaves the animation in
+    /// progress and drops the queued lines, sounds and animations.
+    void StopTalking();
+    void SetKeepUpMs(qint64 ms) { m_keepUpUs = std::max<qint64>(ms, 0) * 1000; }
     [[nodiscard]] bool Busy() const { return m_current || !m_queue.empty(); }
     /// Ends everything: what plays stops, the windows go.
     void Close();
@@ -79,6 +92,18 @@ private:
     void AnimationDone(quint64 item);
     bool BeginLine(LineItem& line);
     bool BeginSound(SoundItem& sound);
+    bool BeginSkipped(const SkippedItem& skipped);
+    /// The line (or sound, or shown text) in progress ends after a while.
+    void EndAfter(int ms, quint64 item);
+    /// Makes room for a new line to keep up (see PlanKeepUp); true when the line being said
+    /// must be cut off.
+    bool KeepUp(const Item& next);
+    /// Ends the line, sound or shown text in progress now.
+    void CutLine();
+    /// Says the last line said again, at the end of the queue.
+    void SayAgain();
+    /// The offset of the balloon's text shown once the spoken text was heard to an offset.
+    [[nodiscard]] qsizetype ShownOffset(qsizetype spokenEnd) const;
     bool BeginMove(const QPoint& to);
     void StepMove();
     void Follow();
@@ -119,9 +144,14 @@ private:
     std::unique_ptr<Timer> m_idleTimer;
     std::unique_ptr<Timer> m_idlePause;  // between two idle animations
 
-    // A line being heard.
+    // A line being heard (or a sound, or text shown a while).
+    bool m_lineOpen = false;  // its end has not been taken yet
     std::shared_ptr<audio::AudioStream> m_stream;
     qint64 m_lineId = 0;
+    bool m_saying = false;        // it is a line being said
+    qint64 m_sayingUs = 0;        // ... which takes about this long
+    QString m_lineShown;          // what the balloon shows
+    qsizetype m_lineSpoken = -1;  // the size of the spoken text, -1 when it is the shown one
     std::vector<Timed> m_words;
     std::vector<Timed> m_mouths;
     bool m_speakingState = false;
@@ -135,6 +165,10 @@ private:
     int m_walkSteps = 0;
     std::unique_ptr<Timer> m_walkTimer;
     bool m_closed = false;
+
+    qint64 m_keepUpUs = 0;  // 0: off
+    /// The last line with something to say, for "Say That Again".
+    std::optional<LineItem> m_lastLine;
 };
 
 }  // namespace parlovox::platform::desktop
