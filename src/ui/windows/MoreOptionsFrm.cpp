@@ -50,14 +50,14 @@ MoreOptionsFrm::MoreOptionsFrm(extras::ExtrasController& extras, const app::Proc
     m_emoji->setToolTip(QStringLiteral(
         "Emoji that mean an emoticon are acted like it; other emoji are shown, not spoken."));
     auto* keepUpRow = new QHBoxLayout;
-    m_keepUp = new QCheckBox(QStringLiteral("Keep up with busy conversations:"), reading);
+    m_keepUp = new QCheckBox(QStringLiteral("Keep up with busy conversations"), reading);
     m_keepUp->setToolTip(QStringLiteral(
         "When a character falls behind, older lines are shown in its balloon only."));
     m_keepUpSeconds = new QSpinBox(reading);
     m_keepUpSeconds->setRange(1, app::kMaxKeepUpSeconds);
-    m_keepUpSeconds->setSuffix(QStringLiteral(" s"));
+    m_keepUpSeconds->setSuffix(QStringLiteral(" s behind"));
     m_keepUpSeconds->setValue(app::kDefaultKeepUpSeconds);
-    auto* behind = new QLabel(QStringLiteral("behind at most"), reading);
+    auto* behind = new QLabel(QStringLiteral("at most"), reading);
     keepUpRow->addWidget(m_keepUp);
     keepUpRow->addWidget(behind);
     keepUpRow->addWidget(m_keepUpSeconds);
@@ -123,6 +123,7 @@ MoreOptionsFrm::ShortcutRow MoreOptionsFrm::AddShortcutRow(QGridLayout* grid, in
     label->setBuddy(result.Edit);
     auto* clear = new QPushButton(QStringLiteral("None"), parent);
     clear->setToolTip(QStringLiteral("No shortcut"));
+    clear->setAutoDefault(false);
     grid->addWidget(label, row, 0);
     grid->addWidget(result.Edit, row, 1);
     grid->addWidget(clear, row, 2);

@@ -66,7 +66,7 @@ TEST_F(MoreOptionsFrmTest, EachBoxIsStoredForTheAccountAsItIsClicked) {
         EXPECT_EQ(reg.GetText(kAccount, b.Name), u"0"_s);
     }
 
-    QCheckBox* keepUp = Box(u"Keep up with busy conversations:"_s);
+    QCheckBox* keepUp = Box(u"Keep up with busy conversations"_s);
     ASSERT_NE(keepUp, nullptr);
     auto* seconds = form->findChild<QSpinBox*>();
     EXPECT_FALSE(seconds->isEnabled());
@@ -88,7 +88,7 @@ TEST_F(MoreOptionsFrmTest, ItShowsTheStoredValuesAndWhyAShortcutIsNotRegistered)
 
     EXPECT_TRUE(Box(u"Act emoji"_s)->isChecked());
     EXPECT_FALSE(Box(u"Shorten long lines"_s)->isChecked());
-    EXPECT_TRUE(Box(u"Keep up with busy conversations:"_s)->isChecked());
+    EXPECT_TRUE(Box(u"Keep up with busy conversations"_s)->isChecked());
     EXPECT_EQ(form->findChild<QSpinBox*>()->value(), 30);
     const auto edits = form->findChildren<QKeySequenceEdit*>();
     ASSERT_EQ(edits.size(), 2);
