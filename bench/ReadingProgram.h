@@ -98,6 +98,7 @@ public:
     void Append(const QString& text) { m_messenger.AppendHistory(100, text); }
     [[nodiscard]] bool Reading() const { return m_program->State().ReadingActive; }
     [[nodiscard]] platform::Agent& Agent() { return *m_agent; }
+    [[nodiscard]] ui::Program& Program() { return *m_program; }
     [[nodiscard]] platform::SimMessenger& Messenger() { return m_messenger; }
     [[nodiscard]] int ListedWindows() {
         return m_program->MainFrm().ConversationsList().GetItemCount();

@@ -219,6 +219,14 @@ QString CharacterEngine::RemoveIgnoredCharacters(const QString& text) const {
     return result;
 }
 
+reading::ShapingOptions ShapingOptionsOf(const app::ProcessState& state) {
+    reading::ShapingOptions options;
+    options.LinksAsDomain = state.Extras.ReadLinksAsDomain;
+    options.ActEmoji = state.Extras.ActEmoji;
+    options.ShortenLongLines = state.Extras.ShortenLongLines;
+    return options;
+}
+
 void CharacterEngine::PerformCharacterAction(const CharacterAction& action) {
     const auto character = m_loaded.CharacterFor(action.Key);
     const auto previous = m_loaded.ShowRequestFor(action.Key);
@@ -238,9 +246,15 @@ void CharacterEngine::PerformCharacterAction(const CharacterAction& action) {
             QString text = action.Text;
             if (m_deps.State.Options.AutoIgnoreChars != 0) text = RemoveIgnoredCharacters(text);
             text = ProperCase(text);
+            // What is shown and what is said differ only where a reading extra is on.
+            const reading::SpokenLine line = m_shaping.Shape(text, ShapingOptionsOf(m_deps.State));
             stop();
             restPose();
-            keep([&] { return character->Speak(text, QString()); });
+            if (line.Shown == line.Spoken) {
+                keep([&] { return character->Speak(line.Spoken, QString()); });
+            } else {
+                keep([&] { return character->SpeakShown(line.Shown, line.Spoken); });
+            }
             break;
         }
         case ActionWord::Wav: {

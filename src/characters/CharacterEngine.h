@@ -7,6 +7,7 @@
 #include "characters/MatchupStore.h"
 #include "platform/agent/Agent.h"
 #include "platform/shell/Shell.h"
+#include "reading/LineShaping.h"
 
 #include <QStringList>
 
@@ -70,6 +71,8 @@ public:
     void SetPlacer(CharacterPlacer* placer) { m_placer = placer; }
 
     LoadedCharacterSet& Loaded() { return m_loaded; }
+    /// How the message being read is shaped into what is shown and what is said.
+    reading::LineShaping& Shaping() { return m_shaping; }
     [[nodiscard]] const LoadedCharacterSet& Loaded() const { return m_loaded; }
 
     /// The character folder: WindowsDirectory + "msagent/chars/".
@@ -113,7 +116,11 @@ private:
     CharacterPlacer* m_placer = nullptr;
     LoadedCharacterSet m_loaded;
     app::KeyedCollection<bool> m_pending;  // contacts whose load waits on a question
+    reading::LineShaping m_shaping;
 };
+
+/// The reading extras of the account that shape what a character says.
+[[nodiscard]] reading::ShapingOptions ShapingOptionsOf(const app::ProcessState& state);
 
 /// The first letter of every word upper case and the others lower case; words start at the
 /// beginning and after NUL, tab, line feed, vertical tab, form feed, carriage return and space.

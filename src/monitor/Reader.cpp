@@ -106,8 +106,17 @@ void MSNControl::ReadMessage(const QString& key, const QString& text) {
     } catch (const platform::PlatformError&) {
         return;
     }
-    const QString prepared = PrepareMessageText(text, m_deps.State.Options.AutoCorrectText != 0);
-    SpeakWithEmoticons(prepared, key);
+    // The reading extras: web addresses become "link to" their host before the text rules
+    // run, and emoji that mean an emoticon become its code before emoticons are looked for.
+    const app::ExtraOptionsRecord& extras = m_deps.State.Extras;
+    reading::LineShaping& shaping = engine.Shaping();
+    shaping.BeginMessage();
+    const QString prepared =
+        PrepareMessageText(extras.ReadLinksAsDomain ? shaping.MarkLinks(text) : text,
+                           m_deps.State.Options.AutoCorrectText != 0);
+    SpeakWithEmoticons(
+        extras.ActEmoji ? reading::LineShaping::EmojiAsEmoticons(prepared) : prepared, key);
+    shaping.BeginMessage();  // the addresses of this message mean nothing to later lines
     if (prepared.contains(QStringLiteral("be right back"), Qt::CaseInsensitive)) {
         engine.PerformCharacterAction(CharacterAction::Make(key, ActionWord::Hide));
     }
