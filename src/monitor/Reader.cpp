@@ -106,8 +106,10 @@ void MSNControl::ReadMessage(const QString& key, const QString& text) {
     } catch (const platform::PlatformError&) {
         return;
     }
-    // The reading extras: web addresses become "link to" their host before the text rules
-    // run, and emoji that mean an emoticon become its code before emoticons are looked for.
+    // The reading extras: web addresses are set aside before the text rules run (each becomes
+    // one marker the rules cannot change, said as "link to" its host and shown whole when the
+    // line is spoken), and emoji that mean an emoticon become its code before emoticons are
+    // looked for.
     const app::ExtraOptionsRecord& extras = m_deps.State.Extras;
     reading::LineShaping& shaping = engine.Shaping();
     shaping.BeginMessage();
