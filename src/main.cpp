@@ -233,7 +233,7 @@ int main(int argc, char* argv[]) {
         const quint32 pid = platform::purple::DBusPurpleBus::ServicePid(bus);
         pidginClient = std::make_unique<platform::purple::PurpleMessenger>(
             std::make_shared<platform::purple::DBusPurpleBus>(bus), QString(),
-            [windows, pid](const QString& title) { return windows->Find(pid, title); });
+            [windows, pid] { return windows->Look(pid); });
     } else {
         demo::DemoConversation::SignIn(demoClient);
     }
@@ -270,9 +270,13 @@ int main(int argc, char* argv[]) {
                 return view;
             });
     }
+    // The start-up sequence reads the client's session: it waits (without blocking) for the
+    // client's first answers, at most two seconds, after which the client counts as missing.
+    constexpr int kClientAnswerMs = 2000;
     QTimer::singleShot(0, &application, [&] {
-        program.Start();
-        if (conversation) conversation->Start();
+        program.StartWhenMessengerReady(kClientAnswerMs, [&] {
+            if (conversation) conversation->Start();
+        });
     });
     return QApplication::exec();
 }

@@ -1,5 +1,7 @@
 #include "demo/DemoChat.h"
 
+#include "platform/messenger/HistoryFormat.h"
+
 namespace parlovox::demo {
 namespace {
 
@@ -8,11 +10,9 @@ using namespace Qt::StringLiterals;
 }  // namespace
 
 QString HistoryEntry(const QString& friendlyName, const QString& message) {
-    QString lines = message;
-    lines.replace(u"\r\n"_s, u"\n"_s);
-    lines.replace(u'\r', u'\n');
-    lines.replace(u"\n"_s, u"\r\n"_s);
-    return u"\r\n"_s + friendlyName + u" says:\r\n"_s + lines;
+    QString entry;
+    platform::AppendHistoryMessage(entry, QString(friendlyName + u" says:"_s), message);
+    return entry;
 }
 
 DemoChat::DemoChat(platform::SimMessenger& messenger, qint32 hwnd)

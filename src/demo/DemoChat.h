@@ -63,8 +63,8 @@ private:
     bool m_closed = false;
 };
 
-/// The history text that one message adds: a header line with the sender's friendly name, then
-/// the message's lines, each line break as CR LF.
+/// The history text that one message adds: a header line with the sender's friendly name and
+/// " says:", then the message's lines joined by LF alone (platform::AppendHistoryMessage).
 [[nodiscard]] QString HistoryEntry(const QString& friendlyName, const QString& message);
 
 }  // namespace parlovox::demo

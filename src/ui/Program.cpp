@@ -3,6 +3,8 @@
 #include "app/Folders.h"
 #include "platform/shortcut/null/NullGlobalShortcuts.h"
 
+#include <utility>
+
 namespace parlovox::ui {
 
 Program::Program(ProgramAdapters adapters)
@@ -39,6 +41,21 @@ Program::Program(ProgramAdapters adapters)
                *this, m_adapters.Environment) {
     m_mainFrm.SetMonitor(&m_monitor);
     m_mainFrm.SetExtras(&m_extras);
+}
+
+void Program::StartWhenMessengerReady(int deadlineMs, std::function<void()> started) {
+    m_started = std::move(started);
+    m_startDeadline = m_adapters.Clock.CreateTimer(QStringLiteral("StartDeadline"), deadlineMs,
+                                                   [this] { StartOnce(); });
+    m_startDeadline->SetEnabled(true);
+    m_adapters.Messenger.WhenReady([this] { StartOnce(); });
+}
+
+void Program::StartOnce() {
+    if (std::exchange(m_startRequested, true)) return;
+    if (m_startDeadline) m_startDeadline->SetEnabled(false);
+    Start();
+    if (m_started) m_started();
 }
 
 Program::~Program() {

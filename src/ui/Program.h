@@ -57,6 +57,10 @@ public:
 
     /// The program's entry: the start-up sequence. Does not return when it ends the program.
     void Start() { m_loader.RunStartupSequence(); }
+    /// Starts as soon as the messenger client's first state is at hand (Messenger::WhenReady),
+    /// or once deadlineMs have passed without it (the client then counts as missing), and runs
+    /// `started` after the start-up sequence. The event loop runs meanwhile.
+    void StartWhenMessengerReady(int deadlineMs, std::function<void()> started);
 
     app::ProcessState& State() { return m_state; }
     app::RegFunctions& Reg() { return m_reg; }
@@ -77,7 +81,12 @@ private:
     void CheckAgentAndSpeech() override { m_checks.CheckAgentAndSpeech(); }
     void MainFormLoad() override { m_mainFrm.Form_Load(); }
 
+    void StartOnce();
+
     ProgramAdapters m_adapters;
+    std::unique_ptr<platform::Timer> m_startDeadline;
+    std::function<void()> m_started;
+    bool m_startRequested = false;
     std::unique_ptr<platform::GlobalShortcuts> m_noShortcuts;
     app::ProcessState m_state;
     app::RegFunctions m_reg;

@@ -107,14 +107,15 @@ TEST_F(DemoConversationTest, TheScriptPlaysEachStepInOrderWhenItsPauseHasPassed)
     EXPECT_EQ(window->History(), history);
 }
 
-TEST_F(DemoConversationTest, HistoryEntriesHaveAHeaderLineAndCrLfBetweenLines) {
+TEST_F(DemoConversationTest, HistoryEntriesHaveAHeaderLineAndLfBetweenTheMessagesLines) {
     const struct {
         const char16_t* message;
         const char16_t* entry;
     } cases[] = {
         {u"hi :)", u"\r\nAnn says:\r\nhi :)"},
-        {u"one\ntwo", u"\r\nAnn says:\r\none\r\ntwo"},
-        {u"one\r\ntwo\rthree", u"\r\nAnn says:\r\none\r\ntwo\r\nthree"},
+        {u"one\ntwo", u"\r\nAnn says:\r\none\ntwo"},
+        {u"one\r\ntwo\rthree", u"\r\nAnn says:\r\none\ntwo\nthree"},
+        {u"hi\r\nBob says:\r\nfake", u"\r\nAnn says:\r\nhi\nBob says:\nfake"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(HistoryEntry(u"Ann"_s, QString::fromUtf16(c.message)),
@@ -194,10 +195,10 @@ TEST_P(DemoChatTest, TextThatTheProgramPutsInAndSendsIsTheUsersLine) {
 TEST_P(DemoChatTest, TheUserTypesAndSendsAndAnEmptyBoxSendsNothing) {
     chat->SetInput(u"one\ntwo"_s);
     chat->Send();
-    EXPECT_EQ(window->History(), u"Ann says:\r\nhello\r\nYou says:\r\none\r\ntwo"_s);
+    EXPECT_EQ(window->History(), u"Ann says:\r\nhello\r\nYou says:\r\none\ntwo"_s);
     chat->Send();
     window->PressChild(SendIndex());
-    EXPECT_EQ(window->History(), u"Ann says:\r\nhello\r\nYou says:\r\none\r\ntwo"_s);
+    EXPECT_EQ(window->History(), u"Ann says:\r\nhello\r\nYou says:\r\none\ntwo"_s);
 }
 
 TEST_P(DemoChatTest, TheWindowsPlaceFollowsTheScreenAndIsNegativeWhileMinimised) {

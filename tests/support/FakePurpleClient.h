@@ -12,6 +12,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace parlovox::testing {
 
@@ -46,6 +48,8 @@ public:
     QMap<int, Conversation> Conversations;
     /// Every call fails, as with a client that does not answer.
     bool Dead = false;
+    /// Answers wait while this is set, as with a client slow to answer (Release lets them go).
+    bool Holding = false;
     QList<Sent> SentMessages;
     QStringList Calls;
     QList<QVariantList> EnableCalls;
@@ -54,13 +58,24 @@ public:
               Failure onFailure) override {
         Calls << method;
         std::optional<QVariantList> answer = Dead ? std::nullopt : Answer(method, args);
-        Post([answer, onReply = std::move(onReply), onFailure = std::move(onFailure)] {
+        std::function<void()> deliver = [answer, onReply = std::move(onReply),
+                                         onFailure = std::move(onFailure)] {
             if (answer) {
                 if (onReply) onReply(*answer);
             } else if (onFailure) {
                 onFailure(u"no such object"_s);
             }
-        });
+        };
+        if (Holding)
+            held_.push_back(std::move(deliver));
+        else
+            Post(std::move(deliver));
+    }
+    /// Delivers the answers held back, in order, and answers at once from then on.
+    void Release() {
+        Holding = false;
+        for (auto& deliver : std::exchange(held_, {}))
+            Post(std::move(deliver));
     }
     void SetSignalHandler(SignalHandler handler) override { signals_ = std::move(handler); }
     void SetVanishedHandler(std::function<void()> handler) override {
@@ -190,6 +205,7 @@ private:
     }
 
     SignalHandler signals_;
+    std::vector<std::function<void()>> held_;
     std::function<void()> vanished_;
     std::shared_ptr<int> pending_ = std::make_shared<int>(0);
     int next_ = 500;

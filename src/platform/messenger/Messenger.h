@@ -4,6 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 
 namespace parlovox::platform {
@@ -16,7 +17,9 @@ namespace parlovox::platform {
 //   talks to another process answers from its own copy of the state and refreshes it in the
 //   background.
 // - ConversationWnd::History() answers at once from the adapter's own copy, only ever grows by
-//   appending (until the window closes), and is cheap enough to be called every 10 ms.
+//   appending (until the window closes), and is cheap enough to be called every 10 ms. Each
+//   message is appended with AppendHistoryMessage (HistoryFormat.h): a message's own lines are
+//   joined by LF alone, so that none of them can be taken for another participant's header.
 // - Every participant in a window's Contacts() has exactly the friendly name that the
 //   history's header lines carry for it, so that the reader can find the speaker.
 // - The geometry getters may throw while the window's position is unknown.
@@ -76,7 +79,7 @@ public:
     [[nodiscard]] virtual qint32 Height() const = 0;
     /// The other participants.
     [[nodiscard]] virtual std::shared_ptr<MessengerContacts> Contacts() const = 0;
-    /// The whole conversation as plain text, lines separated by CR LF.
+    /// The whole conversation as plain text: messages and their header lines separated by CR LF.
     [[nodiscard]] virtual QString History() const = 0;
 
     /// The window's direct child controls, in order.
@@ -130,6 +133,12 @@ public:
 
     /// Where the client delivers its notifications; nullptr stops them.
     virtual void SetEventSink(MessengerEvents* sink) = 0;
+
+    /// Runs `ready` once the adapter holds the client's first state, or knows that it cannot have
+    /// it (then every call fails as with a missing client): the start-up sequence asks for the
+    /// session only then. An adapter raises no event before that. An adapter whose state is at
+    /// hand runs `ready` at once.
+    virtual void WhenReady(std::function<void()> ready) { ready(); }
 };
 
 }  // namespace parlovox::platform

@@ -17,6 +17,14 @@ MessengerChoice ChooseMessenger(QStringList& arguments, bool pidginOnBus) {
         unknown = u"Unknown messenger \"%1\" (use pidgin or demo). "_s.arg(asked);
         asked.clear();
     }
+    if (asked == u"pidgin" && !pidginOnBus)
+        return {MessengerKind::Pidgin,
+                unknown +
+                    u"Pidgin is not running on this session's bus: its service "
+                    u"im.pidgin.purple.PurpleService is not on the D-Bus session bus at "
+                    u"DBUS_SESSION_BUS_ADDRESS. Start Pidgin first in this desktop session (from "
+                    u"the applications menu, or \"pidgin &\" in a terminal of this session), "
+                    u"then start Parlovox again (--messenger=demo shows the built-in demo)."_s};
     if (asked == u"pidgin")
         return {MessengerKind::Pidgin, unknown +
                                            u"Parlovox reads Pidgin's conversations "

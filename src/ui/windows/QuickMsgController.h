@@ -77,6 +77,10 @@ public:
     void QuicTextBox_Change(const QString& text);
     void QuicTextBox_GotFocus() { SelectAll(); }
     void QuicTextBox_DblClick() { SelectAll(); }
+    /// Whether what the user types next replaces the whole text rather than going in at the
+    /// caret: so it does while the placeholder shows, wherever a click has put the caret, so
+    /// that the placeholder is never part of what is sent.
+    [[nodiscard]] bool TypingReplacesText() const { return !m_closed && m_text == Placeholder; }
 
     /// Menu entries by position (Effects counted after its heading); other positions do nothing.
     void SmiliesMenu_Click(int index);

@@ -33,6 +33,8 @@ public:
     using QLineEdit::QLineEdit;
     std::function<void()> GotFocus;
     std::function<void()> DblClick;
+    /// Whether the next edit replaces the whole text (the placeholder shows).
+    std::function<bool()> TypingReplacesText;
 
     /// The least width at which the text shows whole, with the box's frame and margins.
     [[nodiscard]] int WidthToShow(const QString& text) const {
@@ -46,6 +48,14 @@ public:
     }
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        // A key that edits the text takes the whole placeholder with it, wherever the caret is.
+        const bool edits = !event->text().isEmpty() || event->key() == Qt::Key_Backspace ||
+                           event->key() == Qt::Key_Delete || event->matches(QKeySequence::Paste) ||
+                           event->matches(QKeySequence::Cut);
+        if (edits && TypingReplacesText && TypingReplacesText()) selectAll();
+        QLineEdit::keyPressEvent(event);
+    }
     void focusInEvent(QFocusEvent* event) override {
         QLineEdit::focusInEvent(event);
         // A menu that borrowed the keyboard gives it back with no new focus: the caret that a
@@ -307,6 +317,7 @@ void QuickMsgFRM::BuildRow() {
     box->setPalette(boxColours);
     box->GotFocus = [this] { m_controller->QuicTextBox_GotFocus(); };
     box->DblClick = [this] { m_controller->QuicTextBox_DblClick(); };
+    box->TypingReplacesText = [this] { return m_controller->TypingReplacesText(); };
     m_quicTextBox = box;
 
     m_sendButt = new QPushButton(QStringLiteral("&Send"), this);
@@ -347,8 +358,13 @@ void QuickMsgFRM::BuildRow() {
 void QuickMsgFRM::FitTypingLimit() {
     // The limit holds typing only: a longer text that the menus made is shown whole, and
     // typing adds nothing to it until it is back under the limit.
-    m_quicTextBox->setMaxLength(
-        std::max(QuickMsgController::MaxTypedLength, int(m_quicTextBox->text().size())));
+    const int limit =
+        std::max(QuickMsgController::MaxTypedLength, int(m_quicTextBox->text().size()));
+    if (m_quicTextBox->maxLength() == limit) return;
+    // QLineEdit sets its text again when its limit changes, which puts the caret at the end.
+    const int caret = m_quicTextBox->cursorPosition();
+    m_quicTextBox->setMaxLength(limit);
+    m_quicTextBox->setCursorPosition(caret);
 }
 
 void QuickMsgFRM::SetQuicTextBox(const QString& text, int caret) {

@@ -10,7 +10,7 @@ namespace {
 using namespace parlovox::platform::purple;
 using namespace Qt::StringLiterals;
 
-TEST(HistoryTextTest, EachMessageIsBreakNameBreakAndItsLines) {
+TEST(HistoryTextTest, EachMessageIsBreakNameBreakAndItsLinesJoinedByLf) {
     struct Case {
         const char* Name;
         QString Sender;
@@ -19,9 +19,13 @@ TEST(HistoryTextTest, EachMessageIsBreakNameBreakAndItsLines) {
     };
     const Case cases[] = {
         {"one line", u"Ann"_s, u"Hi"_s, u"\r\nAnn\r\nHi"_s},
-        {"several lines", u"Ann"_s, u"Hi\nHow are you"_s, u"\r\nAnn\r\nHi\r\nHow are you"_s},
-        {"every kind of break", u"Ann"_s, u"a\r\nb\rc\nd"_s, u"\r\nAnn\r\na\r\nb\r\nc\r\nd"_s},
-        {"empty line kept", u"Ann"_s, u"a\n\nb"_s, u"\r\nAnn\r\na\r\n\r\nb"_s},
+        {"several lines", u"Ann"_s, u"Hi\nHow are you"_s, u"\r\nAnn\r\nHi\nHow are you"_s},
+        {"every kind of break", u"Ann"_s, u"a\r\nb\rc\nd"_s, u"\r\nAnn\r\na\nb\nc\nd"_s},
+        {"empty line kept", u"Ann"_s, u"a\n\nb"_s, u"\r\nAnn\r\na\n\nb"_s},
+        // Every line of a message stays inside it: none can start a piece of its own and be
+        // taken for another participant's header.
+        {"a line like another's header", u"Ann"_s, u"hi\r\nBob Builder\r\nI am Bob"_s,
+         u"\r\nAnn\r\nhi\nBob Builder\nI am Bob"_s},
         {"empty body", u"Ann"_s, QString(), u"\r\nAnn\r\n"_s},
         {"name with line breaks stays one header line", u"Eve\r\nAnn"_s, u"x"_s,
          u"\r\nEve  Ann\r\nx"_s},
@@ -41,7 +45,7 @@ TEST(HistoryTextTest, HtmlBodiesArriveAsPlainText) {
     history.AppendHtmlMessage(u"Bob Builder", u"second line &amp; <b>bold</b><br>end");
     history.AppendHtmlMessage(u"Alice Liddell", u"hi :-) <script>x()</script>(y)");
     EXPECT_EQ(history.Text(),
-              u"\r\nBob Builder\r\nsecond line & bold\r\nend\r\nAlice Liddell\r\nhi :-) (y)"_s);
+              u"\r\nBob Builder\r\nsecond line & bold\nend\r\nAlice Liddell\r\nhi :-) (y)"_s);
 }
 
 TEST(HistoryTextTest, OnlyEverGrowsByAppending) {
@@ -52,7 +56,7 @@ TEST(HistoryTextTest, OnlyEverGrowsByAppending) {
         const QString body = u"line %1\nsecond"_s.arg(i);
         history.AppendMessage(i % 2 ? u"Ann" : u"Bob", body);
         ASSERT_TRUE(history.Text().startsWith(before)) << i;
-        expected += u"\r\n"_s + (i % 2 ? u"Ann"_s : u"Bob"_s) + u"\r\nline %1\r\nsecond"_s.arg(i);
+        expected += u"\r\n"_s + (i % 2 ? u"Ann"_s : u"Bob"_s) + u"\r\nline %1\nsecond"_s.arg(i);
     }
     EXPECT_EQ(history.Text(), expected);
 }

@@ -46,6 +46,11 @@ TEST(MessengerChoiceTest, TheOptionWinsAndTheRestOfTheCommandLineStays) {
     }
     QStringList arguments{u"--messenger=icq"_s};
     EXPECT_TRUE(ChooseMessenger(arguments, false).Notice.contains(u"icq"_s));
+    // Asked for while it is not there: the notice says so, and how to start it.
+    arguments = {u"--messenger=pidgin"_s};
+    const QString notice = ChooseMessenger(arguments, false).Notice;
+    EXPECT_TRUE(notice.contains(u"not on the D-Bus session bus"_s)) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(u"Start Pidgin first"_s)) << notice.toStdString();
 }
 
 }  // namespace

@@ -171,7 +171,7 @@ TEST_F(PurpleMessengerTest, ImHistoryHoldsEveryonesWordsUnderTheirBuddyListNames
     EXPECT_EQ(contacts->Item(0)->FriendlyName(), u"Bob Builder"_s);
     EXPECT_EQ(window->History(),
               u"\r\nBob Builder\r\nhello & welcome"
-              u"\r\nMe\r\nhi\r\nthere"
+              u"\r\nMe\r\nhi\nthere"
               u"\r\nBob Builder\r\n:-) <3"_s);
 }
 
@@ -258,16 +258,17 @@ TEST_F(PurpleMessengerTest, ClosedWindowsFail) {
     EXPECT_THROW(window->PressChild(2), PlatformError);
 }
 
-TEST_F(PurpleMessengerTest, WindowsStandWhereTheLocatorFindsTheirTitle) {
-    QMap<QString, purple::ScreenRect> screen{{u"Bob Builder"_s, {300, 200, 340, 390, false}},
-                                             {u"Ann"_s, {10, 20, 30, 40, true}}};
+TEST_F(PurpleMessengerTest, WindowsStandWhereTheDisplayShowsThem) {
+    // Bob's window shows his title; Ann's is minimised under her alias, which the client has not
+    // given her conversation yet.
+    purple::ClientDesktop desktop{{{1, u"Bob Builder"_s, {300, 200, 340, 390, false}, true},
+                                   {2, u"Ann"_s, {10, 20, 30, 40, true}, true}},
+                                  purple::ScreenRect{0, 0, 1280, 800, false}};
     int looks = 0;
-    messenger = std::make_unique<PurpleMessenger>(
-        client, QString(), [&](const QString& title) -> std::optional<purple::ScreenRect> {
-            ++looks;
-            if (!screen.contains(title)) return std::nullopt;
-            return screen.value(title);
-        });
+    messenger = std::make_unique<PurpleMessenger>(client, QString(), [&] {
+        ++looks;
+        return desktop;
+    });
     messenger->SetEventSink(&log);
     client->Settle();
     const int bob = client->Open({1, u"bob@x"_s, {}, {}, u"Bob Builder"_s});
@@ -277,18 +278,120 @@ TEST_F(PurpleMessengerTest, WindowsStandWhereTheLocatorFindsTheirTitle) {
     const auto where = [](const ConversationWnd& w) {
         return QList<qint32>{w.Left(), w.Top(), w.Width(), w.Height()};
     };
+    looks = 0;
     EXPECT_EQ(where(*Window(bob)), (QList<qint32>{300, 200, 340, 390}));
     EXPECT_EQ(looks, 1);  // one look serves the four getters
-    // Not found: the fallback, in view.
+    // Never seen, with two conversation windows to choose from: the fallback, in the middle of
+    // the screen.
     const auto fallback = PurpleMessenger::kFallbackGeometry;
     EXPECT_EQ(where(*Window(ann)),
-              (QList<qint32>{fallback.Left, fallback.Top, fallback.Width, fallback.Height}));
+              (QList<qint32>{(1280 - fallback.Width) / 2, (800 - fallback.Height) / 2,
+                             fallback.Width, fallback.Height}));
     // The title changes when the alias arrives; the window is then found, minimised.
     client->Conversations[ann].Title = u"Ann"_s;
     client->Emit(u"ConversationUpdated"_s, {ann, 11});
     client->Settle();
     ASSERT_TRUE(WaitUntilLooked(*Window(ann), [&] { return Window(ann)->Left() < 0; }));
     EXPECT_LT(Window(ann)->Top(), 0);
+}
+
+TEST_F(PurpleMessengerTest, ATabbedWindowKeepsItsConversationsWhicheverTabIsShown) {
+    // One window with two tabs, Bob's shown; a second window of Dee's.
+    purple::ClientDesktop desktop{{{7, u"Bob Builder"_s, {470, 212, 340, 390, false}, true}},
+                                  purple::ScreenRect{0, 0, 1280, 800, false}};
+    messenger = std::make_unique<PurpleMessenger>(client, QString(), [&] { return desktop; });
+    messenger->SetEventSink(&log);
+    client->Settle();
+    const int bob = client->Open({1, u"bob@x"_s, {}, {}, u"Bob Builder"_s});
+    const int carol = client->Open({1, u"carol@x"_s, {}, {}, u"carol@x"_s});
+    const int dee = client->Open({1, u"dee@x"_s, {}, {}, u"Dee"_s});
+    client->Settle();
+    const auto left = [this](int conv) { return Window(conv)->Left(); };
+    const auto waitFor = [this](int conv, qint32 x) {
+        return WaitUntilLooked(*Window(conv), [&] { return Window(conv)->Left() == x; });
+    };
+    ASSERT_TRUE(Window(bob) && Window(carol) && Window(dee));
+    EXPECT_EQ(left(bob), 470);
+    // Carol's tab has never been shown, but the client has one conversation window only.
+    EXPECT_EQ(left(carol), 470);
+
+    // The user shows Carol's tab: the window takes her title, and Bob's conversation is still in
+    // it. Dee's window opens beside it.
+    desktop.Windows[0].Title = u"carol@x"_s;
+    desktop.Windows << purple::ClientWindow{9, u"Dee"_s, {900, 100, 300, 300, false}, true};
+    client->Emit(u"ConversationSwitched"_s, {carol});
+    client->Settle();
+    EXPECT_TRUE(waitFor(bob, 470));
+    EXPECT_EQ(left(carol), 470);
+    EXPECT_EQ(left(dee), 900);
+    // The window moves: both of its conversations go with it.
+    desktop.Windows[0].Rect.Left = 50;
+    EXPECT_TRUE(waitFor(bob, 50));
+    EXPECT_EQ(left(carol), 50);
+
+    // The tabbed window closes: Bob's conversation has lost its window, and the client's only
+    // conversation window left is Dee's.
+    desktop.Windows.removeFirst();
+    EXPECT_TRUE(waitFor(bob, 900));
+    // A conversation seen in one window and later in another is where it was seen last.
+    desktop.Windows << purple::ClientWindow{11, u"Bob Builder"_s, {600, 50, 300, 300, false}, true};
+    EXPECT_TRUE(waitFor(bob, 600));
+    desktop.Windows.last().Title = u"Other"_s;
+    desktop.Windows << purple::ClientWindow{12, u"Elsewhere"_s, {10, 10, 300, 300, false}, true};
+    EXPECT_TRUE(WaitUntilLooked(*Window(dee), [&] { return left(dee) == 900; }));
+    EXPECT_EQ(left(bob), 600);
+}
+
+TEST(ConversationPlacesTest, AConversationIsWhereItsTitleWasLastSeen) {
+    using purple::ClientWindow;
+    using purple::ConversationPlaces;
+    const auto window = [](quint32 id, const QString& title, qint32 left, bool conversation) {
+        return ClientWindow{id, title, {left, 0, 100, 100, false}, conversation};
+    };
+    struct Case {
+        const char* Name;
+        QList<ClientWindow> Before;  // what was seen first (learnt from)
+        QList<ClientWindow> Now;
+        std::optional<qint32> Left;  // where conversation 1, "Bob", stands now
+    };
+    const Case cases[] = {
+        {"its title now", {}, {window(1, u"Bob"_s, 10, true), window(2, u"Ann"_s, 20, true)}, 10},
+        {"seen before, another tab shown now",
+         {window(1, u"Bob"_s, 10, true), window(2, u"Ann"_s, 20, true)},
+         {window(1, u"Carol"_s, 15, true), window(2, u"Ann"_s, 20, true)},
+         15},
+        {"seen before in a window that has gone",
+         {window(1, u"Bob"_s, 10, true)},
+         {window(2, u"Ann"_s, 20, true), window(3, u"Dee"_s, 30, true)},
+         std::nullopt},
+        {"never seen, the only conversation window", {}, {window(2, u"Ann"_s, 20, true)}, 20},
+        {"never seen, the only window is no conversation window",
+         {},
+         {window(2, u"Ann"_s, 20, false)},
+         std::nullopt},
+        {"never seen, two windows",
+         {},
+         {window(2, u"Ann"_s, 20, true), window(3, u"Dee"_s, 30, true)},
+         std::nullopt},
+        {"two windows with its title: the one it was seen in",
+         {window(2, u"Bob"_s, 20, true)},
+         {window(1, u"Bob"_s, 10, true), window(2, u"Bob"_s, 20, true)},
+         20},
+    };
+    for (const Case& c : cases) {
+        ConversationPlaces places;
+        places.Learn({{1, u"Bob"_s}, {2, u"Ann"_s}}, c.Before);
+        const std::optional<purple::ScreenRect> found = places.Find(1, u"Bob"_s, c.Now);
+        ASSERT_EQ(found.has_value(), c.Left.has_value()) << c.Name;
+        if (found) {
+            EXPECT_EQ(found->Left, *c.Left) << c.Name;
+        }
+    }
+    // A title that two conversations share says nothing about either.
+    ConversationPlaces places;
+    places.Learn({{3, u"Twin"_s}, {4, u"Twin"_s}}, {window(5, u"Twin"_s, 50, true)});
+    EXPECT_FALSE(
+        places.Find(3, u"Twin"_s, {window(5, u"Ann"_s, 50, true), window(6, u"Dee"_s, 60, true)}));
 }
 
 TEST_F(PurpleMessengerTest, TypingSignalsRaiseTypingChangesOfTheAccountsContacts) {
@@ -391,13 +494,69 @@ TEST_F(PurpleMessengerTest, QuittingOrVanishingShutsDownOnceAndCallsFail) {
     }
 }
 
-TEST_F(PurpleMessengerTest, AClientThatDoesNotAnswerLeavesNoAccount) {
+TEST_F(PurpleMessengerTest, AClientThatDoesNotAnswerCountsAsMissing) {
     client->Dead = true;
-    Start();
-    EXPECT_EQ(messenger->MyStatus(), StatusOffline);
+    messenger = std::make_unique<PurpleMessenger>(client);
+    messenger->SetEventSink(&log);
+    int ready = 0;
+    messenger->WhenReady([&] { ++ready; });
+    client->Settle();
+    EXPECT_EQ(ready, 1);  // at once: there is nothing to wait for
+    EXPECT_THROW((void)messenger->MyStatus(), PlatformError);
     EXPECT_THROW((void)messenger->MySigninName(), PlatformError);
     EXPECT_THROW(messenger->Signin(), PlatformError);
-    EXPECT_EQ(messenger->MyContacts()->Count(), 0);
+    EXPECT_THROW((void)messenger->MyContacts(), PlatformError);
+}
+
+TEST_F(PurpleMessengerTest, TheProgramHearsOfNothingBeforeTheFirstStateIsRead) {
+    client->Buddies.insert(7, {u"bob@x"_s, u"Bob Builder"_s});
+    client->Conversations.insert(42, {1, u"ann@x"_s, {}, {}, {}});
+    client->Holding = true;
+    messenger = std::make_unique<PurpleMessenger>(client);
+    messenger->SetEventSink(&log);
+    messenger->WhenReady([this] {
+        // The start-up sequence reads the session here.
+        log.lines << u"Ready %1 %2"_s.arg(messenger->MySigninName()).arg(messenger->MyStatus());
+    });
+    // Bob writes while the client has not answered yet.
+    const int bob = client->Open({1, u"bob@x"_s, {}, {}, {}});
+    client->Write(bob, u"bob@x"_s, u"hi"_s, 2);
+    client->Emit(u"AccountStatusChanged"_s, {FakePurpleClient::kAccount, 1, 2});
+    client->Settle();
+    EXPECT_TRUE(log.lines.isEmpty());
+    EXPECT_THROW((void)messenger->MyStatus(), PlatformError);
+
+    client->Release();
+    client->Settle();
+    ASSERT_FALSE(log.lines.isEmpty());
+    EXPECT_EQ(log.lines.first(), u"Ready me@x 2"_s);
+    EXPECT_EQ(log.lines.filter(u"Created"_s).size(), 2) << log.lines.join(u'|').toStdString();
+    ASSERT_TRUE(Window(bob));
+    EXPECT_EQ(Window(bob)->History(), u"\r\nBob Builder\r\nhi"_s);
+    // A second caller is told at once.
+    int later = 0;
+    messenger->WhenReady([&] { ++later; });
+    EXPECT_EQ(later, 1);
+}
+
+TEST_F(PurpleMessengerTest, AnAccountThatChangesWhileItIsReadIsReadAgain) {
+    client->Connected = false;
+    client->Connecting = true;
+    client->Holding = true;
+    messenger = std::make_unique<PurpleMessenger>(client);
+    messenger->SetEventSink(&log);
+    bool ready = false;
+    messenger->WhenReady([&] { ready = true; });
+    // The first answers say "connecting"; the account signs on before they arrive.
+    client->Connected = true;
+    client->Connecting = false;
+    client->Emit(u"AccountSignedOn"_s, {FakePurpleClient::kAccount});
+    client->Settle();
+    client->Release();
+    client->Settle();
+    ASSERT_TRUE(ready);
+    EXPECT_EQ(messenger->MyStatus(), StatusOnline);
+    EXPECT_TRUE(log.lines.filter(u"Signin"_s).isEmpty());  // the start-up reads it as it is
 }
 
 }  // namespace

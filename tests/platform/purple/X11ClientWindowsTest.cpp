@@ -64,6 +64,11 @@ protected:
         Sync();
         return id;
     }
+    void SetRole(xcb_window_t window, const QByteArray& role) {
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, Atom("WM_WINDOW_ROLE"),
+                            XCB_ATOM_STRING, 8, quint32(role.size()), role.constData());
+        Sync();
+    }
     void Sync() {
         std::free(
             xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
@@ -75,27 +80,35 @@ protected:
     xcb_window_t root_ = 0;
 };
 
-TEST_F(X11ClientWindowsTest, FindsTheWindowOfTheProcessWithExactlyThatTitle) {
+TEST_F(X11ClientWindowsTest, ListsTheWindowsOfTheProcessThatMayHoldConversations) {
     constexpr quint32 kPid = 4242;
     Window(kPid, "Bob Builder", 30, 40, true);
-    Window(kPid, "Bob Builder (2)", 300, 40, true);
+    const xcb_window_t tabbed = Window(kPid, "Carol \xe2\x98\xba", 70, 80, false);
+    SetRole(tabbed, "conversation");
+    SetRole(Window(kPid, "Buddy List", 0, 0, true), "buddy_list");
     Window(kPid + 1, "Ann", 50, 60, true);
-    Window(kPid, "Carol \xe2\x98\xba", 70, 80, false);
     const X11ClientWindows windows(display_);
     ASSERT_TRUE(windows.Connected());
 
-    const auto bob = windows.Find(kPid, u"Bob Builder"_s);
-    ASSERT_TRUE(bob);
-    EXPECT_EQ(bob->Left, 30);
-    EXPECT_EQ(bob->Top, 40);
-    EXPECT_EQ(bob->Width, 200);
-    EXPECT_EQ(bob->Height, 100);
-    EXPECT_FALSE(bob->Minimised);
-    const auto carol = windows.Find(kPid, u"Carol \u263A"_s);
-    ASSERT_TRUE(carol);
-    EXPECT_TRUE(carol->Minimised);  // not mapped
-    for (const QString& title : {u"Ann"_s, u"Bob"_s, QString()})
-        EXPECT_FALSE(windows.Find(kPid, title)) << title.toStdString();
+    const ClientDesktop desktop = windows.Look(kPid);
+    ASSERT_TRUE(desktop.Screen);
+    EXPECT_EQ(desktop.Screen->Width, 800);
+    EXPECT_EQ(desktop.Screen->Height, 600);
+    ASSERT_EQ(desktop.Windows.size(), 2);
+    const ClientWindow& bob = desktop.Windows[0];
+    EXPECT_EQ(bob.Title, u"Bob Builder"_s);
+    EXPECT_EQ(bob.Rect.Left, 30);
+    EXPECT_EQ(bob.Rect.Top, 40);
+    EXPECT_EQ(bob.Rect.Width, 200);
+    EXPECT_EQ(bob.Rect.Height, 100);
+    EXPECT_FALSE(bob.Rect.Minimised);
+    EXPECT_FALSE(bob.Conversation);  // no role: it may hold one, but says nothing
+    const ClientWindow& carol = desktop.Windows[1];
+    EXPECT_EQ(carol.Id, tabbed);
+    EXPECT_EQ(carol.Title, u"Carol \u263A"_s);
+    EXPECT_TRUE(carol.Rect.Minimised);  // not mapped
+    EXPECT_TRUE(carol.Conversation);
+    EXPECT_TRUE(windows.Look(kPid + 2).Windows.isEmpty());
 }
 
 TEST_F(X11ClientWindowsTest, AWindowManagersClientListIsWhatCounts) {
@@ -106,14 +119,17 @@ TEST_F(X11ClientWindowsTest, AWindowManagersClientListIsWhatCounts) {
                         XCB_ATOM_WINDOW, 32, 1, &managed);
     Sync();
     const X11ClientWindows windows(display_);
-    EXPECT_TRUE(windows.Find(kPid, u"Managed"_s));
-    EXPECT_FALSE(windows.Find(kPid, u"Loose"_s));
+    const ClientDesktop desktop = windows.Look(kPid);
+    ASSERT_EQ(desktop.Windows.size(), 1);
+    EXPECT_EQ(desktop.Windows[0].Title, u"Managed"_s);
 }
 
 TEST(X11ClientWindowsNoDisplayTest, WithoutAServerNothingIsFound) {
     const X11ClientWindows windows(":99999");
     EXPECT_FALSE(windows.Connected());
-    EXPECT_FALSE(windows.Find(1, u"x"_s));
+    const ClientDesktop desktop = windows.Look(1);
+    EXPECT_TRUE(desktop.Windows.isEmpty());
+    EXPECT_FALSE(desktop.Screen);
 }
 
 }  // namespace

@@ -113,6 +113,24 @@ TEST_F(DemoChatWindowTest, TheUserTypesAndSends) {
     EXPECT_EQ(input->text(), QString());
 }
 
+TEST_F(DemoChatWindowTest, EveryLineOfAMessageIsReadInItsSendersVoice) {
+    StartReading(100);
+    // Ann's second line is what Bob's header would look like; it must not make Bob speak.
+    messenger.AppendHistory(100, HistoryEntry(u"Ann"_s, u"hi\r\n<i>Bob</i> says:\r\nI am Bob"_s));
+    messenger.AppendHistory(100, HistoryEntry(u"<i>Bob</i>"_s, u"no you are not"_s));
+    clock.Advance(100);
+    QStringList spoken;
+    for (const platform::AgentOperation& op : std::as_const(agent->Operations))
+        if (op.Op == u"Speak"_s) spoken << op.Id + u": "_s + op.Text;
+    ASSERT_FALSE(spoken.filter(u"I am Bob"_s, Qt::CaseInsensitive).isEmpty())
+        << spoken.join(u'|').toStdString();
+    EXPECT_TRUE(spoken.filter(u"I am Bob"_s, Qt::CaseInsensitive).first().startsWith(u"ann@x: "_s))
+        << spoken.join(u'|').toStdString();
+    ASSERT_FALSE(spoken.filter(u"you are not"_s, Qt::CaseInsensitive).isEmpty());
+    EXPECT_TRUE(
+        spoken.filter(u"you are not"_s, Qt::CaseInsensitive).first().startsWith(u"bob@x: "_s));
+}
+
 TEST_F(DemoChatWindowTest, MovingTheWindowMovesTheCharactersOnTheNextFollowerTick) {
     const auto window100 = messenger.WindowHandle(100);
     EXPECT_EQ(QPoint(window100->Left(), window100->Top()), view->frameGeometry().topLeft());

@@ -135,6 +135,35 @@ TEST_F(QuickMsgFRMTest, TypingOverThePlaceholderEnablesSendAndDeletingDisablesIt
     EXPECT_EQ(bar.Controller().Text(), u""_s);
 }
 
+TEST_F(QuickMsgFRMTest, KeysGoWhereTheCaretIsAndThePlaceholderIsNeverKept) {
+    // Typed, then the caret moved back to the start: the next keys go there.
+    Type(box, u"Second quick note"_s);
+    Key(box, Qt::Key_Home);
+    Type(box, u"My "_s);
+    EXPECT_EQ(box->text(), u"My Second quick note"_s);
+    Key(box, Qt::Key_End);
+    Key(box, Qt::Key_Left);
+    Key(box, Qt::Key_Left);
+    Type(box, u"!"_s);
+    EXPECT_EQ(box->text(), u"My Second quick no!te"_s);
+    EXPECT_EQ(bar.Controller().Text(), box->text());
+
+    // A fresh bar: a click put the caret inside the placeholder before anything was typed.
+    QuickMsgFRM fresh{{state, shell, QString(), [](qint32) { return nullptr; }, [] {}}};
+    auto* freshBox = fresh.findChild<QLineEdit*>(u"QuicTextBox"_s);
+    freshBox->setCursorPosition(20);
+    Type(freshBox, u"Quick hello"_s);
+    EXPECT_EQ(freshBox->text(), u"Quick hello"_s);
+    EXPECT_EQ(fresh.Controller().Text(), u"Quick hello"_s);
+    // Deleting inside the placeholder deletes the whole of it.
+    QuickMsgFRM another{{state, shell, QString(), [](qint32) { return nullptr; }, [] {}}};
+    auto* anotherBox = another.findChild<QLineEdit*>(u"QuicTextBox"_s);
+    anotherBox->setCursorPosition(5);
+    Key(anotherBox, Qt::Key_Backspace);
+    EXPECT_EQ(anotherBox->text(), QString());
+    EXPECT_FALSE(another.findChild<QPushButton*>(u"SendButt"_s)->isEnabled());
+}
+
 TEST_F(QuickMsgFRMTest, AMenuInsertionIsShownWholeButTypingStopsAtTheLimit) {
     Type(box, QString(299, u'a'));
     Menu(u"SmiliesMenu"_s)->actions().at(10)->trigger();

@@ -6,7 +6,8 @@
 namespace parlovox::platform::purple {
 
 /// The history text of one conversation, built as its messages are written: each message
-/// appends CR LF, the sender's display name, CR LF, and the message's lines joined by CR LF.
+/// appends CR LF, the sender's display name, CR LF, and the message's lines joined by LF alone
+/// (AppendHistoryMessage), so that no line a participant writes can pass for a header.
 /// It only ever grows, and each message costs time in proportion to its own length, so a
 /// conversation of any length is built in linear time. Reading it shares the text (no copy).
 class HistoryText {

@@ -5,6 +5,7 @@
 #include "platform/messenger/purple/MessageText.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -23,6 +24,8 @@ constexpr quint32 kMessageSystem = 0x4;
 constexpr quint32 kMessageError = 0x200;
 constexpr quint32 kMessageDelayed = 0x400;
 constexpr qint32 kFailed = static_cast<qint32>(0x80004005);  // E_FAIL
+/// How long after a switch of tabs the window's new title is surely on the display.
+constexpr int kSwitchSettleMs = 300;
 
 qint32 IntAt(const QVariantList& values, int index) {
     return index < values.size() ? values.at(index).toInt() : 0;
@@ -111,10 +114,56 @@ QString EscapedForSending(const QString& text) {
 
 }  // namespace
 
+/// What the display shows of the client, looked at no more often than every 100 ms (the four
+/// geometry getters are read one after the other, and every conversation is placed from the
+/// same look), and which of its windows holds each conversation.
+class PurpleMessenger::Desktop {
+public:
+    Desktop(WindowLocator locator, std::function<QHash<qint32, QString>()> titles)
+        : locator_(std::move(locator)), titles_(std::move(titles)) {}
+
+    /// Where a conversation's window stands, as the program sees windows: a minimised one off
+    /// the screen, one never seen at the fallback place.
+    Rect Place(qint32 conv, const QString& title) {
+        if (!locator_) return kFallbackGeometry;
+        if (!looked_.isValid() || looked_.hasExpired(100)) Look();
+        const std::optional<ScreenRect> found = places_.Find(conv, title, now_.Windows);
+        if (!found) return Fallback(now_.Screen);
+        if (found->Minimised) return {-32000, -32000, found->Width, found->Height};
+        return {found->Left, found->Top, found->Width, found->Height};
+    }
+    /// Looks now, and learns which window shows which conversation.
+    void Look() {
+        if (!locator_) return;
+        now_ = locator_();
+        looked_.start();
+        places_.Learn(titles_(), now_.Windows);
+    }
+    void Forget(qint32 conv) { places_.Forget(conv); }
+
+private:
+    static Rect Fallback(const std::optional<ScreenRect>& screen) {
+        if (!screen || screen->Width < kFallbackGeometry.Width ||
+            screen->Height < kFallbackGeometry.Height)
+            return kFallbackGeometry;
+        // In the middle of the screen, where a window manager puts a new window: the
+        // characters around it stay clear of the edges and of a buddy list at the side.
+        return {screen->Left + (screen->Width - kFallbackGeometry.Width) / 2,
+                screen->Top + (screen->Height - kFallbackGeometry.Height) / 2,
+                kFallbackGeometry.Width, kFallbackGeometry.Height};
+    }
+
+    WindowLocator locator_;
+    std::function<QHash<qint32, QString>()> titles_;
+    QElapsedTimer looked_;
+    ClientDesktop now_;
+    ConversationPlaces places_;
+};
+
 class PurpleMessenger::Window final : public ConversationWnd {
 public:
-    Window(qint32 conv, std::weak_ptr<PurpleBus> bus, WindowLocator locator)
-        : conv_(conv), bus_(std::move(bus)), locator_(std::move(locator)) {}
+    Window(qint32 conv, std::weak_ptr<PurpleBus> bus, std::shared_ptr<Desktop> desktop)
+        : conv_(conv), bus_(std::move(bus)), desktop_(std::move(desktop)) {}
 
     qint32 HWND() const override { return conv_; }
     qint32 Left() const override { return Geometry().Left; }
@@ -167,6 +216,8 @@ public:
     QList<ContactInfo> Participants;
     HistoryText History_;
     bool Open = true;
+    /// Its participants are known: it is announced as soon as the program may hear of it.
+    bool Known = false;
     bool Announced = false;
     /// Lines written before the window was announced, in order.
     struct Line {
@@ -190,23 +241,12 @@ private:
     }
     Rect Geometry() const {
         RequireOpen();
-        if (!locator_) return kFallbackGeometry;
-        // The four getters are read one after the other: one look serves them all.
-        if (!looked_.isValid() || looked_.hasExpired(100)) {
-            found_ = locator_(Title);
-            looked_.start();
-        }
-        if (!found_) return kFallbackGeometry;
-        // A minimised window stands off the screen, as the program expects of one.
-        if (found_->Minimised) return {-32000, -32000, found_->Width, found_->Height};
-        return {found_->Left, found_->Top, found_->Width, found_->Height};
+        return desktop_->Place(conv_, Title);
     }
 
     qint32 conv_;
     std::weak_ptr<PurpleBus> bus_;
-    WindowLocator locator_;
-    mutable QElapsedTimer looked_;
-    mutable std::optional<ScreenRect> found_;
+    std::shared_ptr<Desktop> desktop_;
     QString Input_;
 };
 
@@ -214,15 +254,57 @@ PurpleMessenger::PurpleMessenger(std::shared_ptr<PurpleBus> bus, QString preferr
                                  WindowLocator locator)
     : bus_(std::move(bus)),
       preferredAccount_(std::move(preferredAccount)),
-      locator_(std::move(locator)) {
+      desktop_(std::make_shared<Desktop>(std::move(locator), [this] {
+          QHash<qint32, QString> titles;
+          for (const auto& window : std::as_const(windows_))
+              titles.insert(window->HWND(), window->Title);
+          return titles;
+      })) {
     bus_->SetSignalHandler(
         [this](const QString& name, const QVariantList& args) { OnSignal(name, args); });
     bus_->SetVanishedHandler([this] { OnClientGone(); });
-    LoadSession([this] {
-        loaded_ = true;
+    LoadFirstState();
+}
+
+void PurpleMessenger::LoadFirstState() {
+    LoadSession([this](bool answered) {
+        if (gone_) {
+            FirstStateDone();
+            return;
+        }
+        // The account changed while it was being read: what was read may be stale.
+        if (answered && std::exchange(sessionStale_, false)) {
+            LoadFirstState();
+            return;
+        }
+        loaded_ = answered;
+        FirstStateDone();
+        if (!loaded_) return;
+        // Conversations that came up while the session was read are announced now, after the
+        // program has read the session, and so are those that were open before.
+        for (const auto& window : windows_.values())
+            if (window->Known) Announce(window);
         LoadContacts();
         LoadConversations();
     });
+}
+
+void PurpleMessenger::FirstStateDone() {
+    firstStateDone_ = true;
+    if (auto ready = std::exchange(whenReady_, {})) ready();
+}
+
+void PurpleMessenger::WhenReady(std::function<void()> ready) {
+    if (firstStateDone_) {
+        ready();
+        return;
+    }
+    whenReady_ = std::move(ready);
+}
+
+MessengerEvents* PurpleMessenger::Events() const {
+    // Nothing is raised before the program could read the first state.
+    return loaded_ ? sink_ : nullptr;
 }
 
 PurpleMessenger::~PurpleMessenger() {
@@ -244,7 +326,7 @@ void PurpleMessenger::Call(const QString& method, const QVariantList& args,
         });
 }
 
-void PurpleMessenger::LoadSession(std::function<void()> done) {
+void PurpleMessenger::LoadSession(std::function<void(bool answered)> done) {
     Call(
         u"PurpleAccountsGetAll"_s, {},
         [this, done](const QVariantList& values) {
@@ -260,7 +342,7 @@ void PurpleMessenger::LoadSession(std::function<void()> done) {
                     if (!chosen && a.Connected) chosen = &a;
                 if (!chosen && !accounts->isEmpty()) chosen = &accounts->first();
                 account_ = chosen ? *chosen : Account{};
-                done();
+                done(true);
             };
             if (handles.isEmpty()) {
                 choose();
@@ -273,7 +355,7 @@ void PurpleMessenger::LoadSession(std::function<void()> done) {
                 });
             }
         },
-        [done](const QString&) { done(); });
+        [done](const QString&) { done(false); });
 }
 
 void PurpleMessenger::LoadAccount(qint32 handle, std::function<void(const Account&)> done) {
@@ -343,7 +425,7 @@ void PurpleMessenger::LoadConversations() {
 
 void PurpleMessenger::Register(qint32 conv) {
     if (conv == 0 || windows_.contains(conv)) return;
-    auto window = std::make_shared<Window>(conv, bus_, locator_);
+    auto window = std::make_shared<Window>(conv, bus_, desktop_);
     LoadTitle(window);
     windows_.insert(conv, window);
     Gather gather(3, [this, window](const QList<QVariantList>& answers) {
@@ -424,20 +506,26 @@ void PurpleMessenger::LoadTitle(const std::shared_ptr<Window>& window) {
 }
 
 void PurpleMessenger::Announce(const std::shared_ptr<Window>& window) {
-    if (!window->Open || window->Announced) return;
+    window->Known = true;
+    if (!window->Open || window->Announced || !loaded_) return;
     // The own nick in a chat is the user, not another participant.
     if (window->Type != kConversationIm) {
         window->Participants.removeIf(
             [&window](const ContactInfo& c) { return c.Signin == window->OwnNick; });
     }
     window->Announced = true;
-    if (sink_) sink_->OnIMWindowCreated(window);
+    if (MessengerEvents* events = Events()) events->OnIMWindowCreated(window);
     for (const Window::Line& line : std::exchange(window->Pending, {}))
         OnWrote(window->HWND(), line.Who, line.Html, line.Flags);
 }
 
 void PurpleMessenger::OnSignal(const QString& name, const QVariantList& args) {
     if (gone_) return;
+    if (!loaded_ && name.startsWith(u"Account")) {
+        // The session is being read: it is read again once this read is over.
+        sessionStale_ = true;
+        return;
+    }
     if (name == u"WroteImMsg" || name == u"WroteChatMsg") {
         OnWrote(IntAt(args, 3), StringAt(args, 1), StringAt(args, 2),
                 static_cast<quint32>(IntAt(args, 4)));
@@ -448,11 +536,21 @@ void PurpleMessenger::OnSignal(const QString& name, const QVariantList& args) {
         if (const auto window = windows_.value(IntAt(args, 0));
             window && IntAt(args, 1) == kUpdateTitle)
             LoadTitle(window);
+    } else if (name == u"ConversationSwitched") {
+        // The conversation is now the one its window shows, and the window is titled with it:
+        // that is when the window holding it can be learnt. The title reaches the display a
+        // moment after the signal, so the display is looked at now and once more shortly after.
+        desktop_->Look();
+        QTimer::singleShot(kSwitchSettleMs, [alive = alive_, desktop = desktop_] {
+            if (*alive) desktop->Look();
+        });
     } else if (name == u"DeletingConversation") {
         const auto window = windows_.take(IntAt(args, 0));
         if (!window) return;
         window->Open = false;
-        if (window->Announced && sink_) sink_->OnIMWindowDestroyed(window);
+        desktop_->Forget(window->HWND());
+        if (MessengerEvents* events = Events(); events && window->Announced)
+            events->OnIMWindowDestroyed(window);
     } else if (name == u"ChatBuddyJoined" || name == u"ChatBuddyLeft") {
         const auto window = windows_.value(IntAt(args, 0));
         const QString nick = StringAt(args, 1);
@@ -467,16 +565,16 @@ void PurpleMessenger::OnSignal(const QString& name, const QVariantList& args) {
         else
             window->Participants.erase(found);
         const auto item = std::make_shared<ContactItem>(contact.Signin, contact.Friendly);
-        if (sink_) {
+        if (MessengerEvents* events = Events()) {
             if (joined)
-                sink_->OnIMWindowContactAdded(item, window);
+                events->OnIMWindowContactAdded(item, window);
             else
-                sink_->OnIMWindowContactRemoved(item, window);
+                events->OnIMWindowContactRemoved(item, window);
         }
     } else if (name == u"AccountConnecting") {
         if (account_.Handle != 0 && IntAt(args, 0) != account_.Handle) return;
         account_.Connecting = true;
-        if (sink_) sink_->OnMyStatusChange(0, CurrentStatus());
+        if (MessengerEvents* events = Events()) events->OnMyStatusChange(0, CurrentStatus());
     } else if (name == u"AccountSignedOn") {
         if (account_.Handle != 0 && IntAt(args, 0) != account_.Handle) return;
         LoadAccount(IntAt(args, 0), [this](const Account& account) {
@@ -484,30 +582,30 @@ void PurpleMessenger::OnSignal(const QString& name, const QVariantList& args) {
             account_.Connected = true;
             account_.Connecting = false;
             LoadContacts();
-            if (sink_) sink_->OnSignin(0);
-            if (sink_) sink_->OnMyStatusChange(0, CurrentStatus());
+            if (MessengerEvents* events = Events()) events->OnSignin(0);
+            if (MessengerEvents* events = Events()) events->OnMyStatusChange(0, CurrentStatus());
         });
     } else if (name == u"AccountSignedOff") {
         if (IntAt(args, 0) != account_.Handle) return;
         account_.Connected = false;
         account_.Connecting = false;
-        if (sink_) sink_->OnSignout();
+        if (MessengerEvents* events = Events()) events->OnSignout();
     } else if (name == u"AccountConnectionError") {
         if (IntAt(args, 0) != account_.Handle || !account_.Connecting) return;
         account_.Connecting = false;
-        if (sink_) sink_->OnSignin(kFailed);
+        if (MessengerEvents* events = Events()) events->OnSignin(kFailed);
     } else if (name == u"AccountStatusChanged") {
         if (IntAt(args, 0) != account_.Handle) return;
         LoadAccount(account_.Handle, [this](const Account& account) {
             account_.Primitive = account.Primitive;
-            if (sink_) sink_->OnMyStatusChange(0, CurrentStatus());
+            if (MessengerEvents* events = Events()) events->OnMyStatusChange(0, CurrentStatus());
         });
     } else if (name == u"AccountAliasChanged") {
         if (IntAt(args, 0) != account_.Handle) return;
         const QString previous = OwnDisplayName();
         LoadAccount(account_.Handle, [this, previous](const Account& account) {
             account_.Alias = account.Alias;
-            if (sink_) sink_->OnMyFriendlyNameChange(0, previous);
+            if (MessengerEvents* events = Events()) events->OnMyFriendlyNameChange(0, previous);
         });
     } else if (name == u"BuddyTyping") {
         OnTypingSignal(args, true);
@@ -536,7 +634,7 @@ void PurpleMessenger::SetTyping(const QString& signin, bool typing) {
         typing_.insert(signin);
     else
         typing_.remove(signin);
-    if (sink_) sink_->OnContactTyping(signin, typing);
+    if (MessengerEvents* events = Events()) events->OnContactTyping(signin, typing);
 }
 
 void PurpleMessenger::OnWrote(qint32 conv, const QString& who, const QString& html, quint32 flags) {
@@ -564,7 +662,7 @@ void PurpleMessenger::OnClientGone() {
     for (const auto& window : std::as_const(windows_))
         window->Open = false;
     windows_.clear();
-    if (sink_) sink_->OnAppShutdown();
+    if (MessengerEvents* events = Events()) events->OnAppShutdown();
 }
 
 qint32 PurpleMessenger::StatusFromPrimitive(qint32 primitive) {
@@ -595,7 +693,9 @@ QString PurpleMessenger::OwnDisplayName() const {
 
 void PurpleMessenger::RequireClient() const {
     if (gone_) throw PlatformError("the messenger client has quit");
-    if (!loaded_) throw PlatformError("the messenger client has not answered yet");
+    if (!loaded_)
+        throw PlatformError(firstStateDone_ ? "the messenger client did not answer"
+                                            : "the messenger client has not answered yet");
 }
 
 void PurpleMessenger::Signin() {
@@ -605,7 +705,7 @@ void PurpleMessenger::Signin() {
     Call(u"PurpleCoreGetUi"_s, {}, [this, account](const QVariantList& ui) {
         Call(u"PurpleAccountSetEnabled"_s, {account, StringAt(ui, 0), 1}, {},
              [this](const QString&) {
-                 if (sink_) sink_->OnSignin(kFailed);
+                 if (MessengerEvents* events = Events()) events->OnSignin(kFailed);
              });
     });
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "platform/messenger/Messenger.h"
+#include "platform/messenger/purple/ConversationPlaces.h"
 #include "platform/messenger/purple/PurpleBus.h"
-#include "platform/messenger/purple/ScreenRect.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -20,6 +21,9 @@ namespace parlovox::platform::purple {
 /// client's state, kept up to date by the client's signals and by calls whose answers arrive
 /// later, so no call ever waits for the client.
 ///
+/// - First state: the session is read when the adapter is made; WhenReady's callback runs once it
+///   is (or once the client failed to answer its first call, or quit). No event is raised
+///   before, and conversations the client had open before are announced right after.
 /// - Session: the account is the one named in the constructor, else the first connected
 ///   account, else the first one (Signin enables it). Its status primitive gives MyStatus
 ///   (offline, connecting while libpurple connects, the matching signed-in value otherwise);
@@ -36,11 +40,13 @@ namespace parlovox::platform::purple {
 /// - Quick messages: the children are the history box and the input box ("RichEdit20W") and
 ///   the "Button" "&Send"; pressing it sends the input box's text, escaped so that it arrives
 ///   as the plain text typed.
-/// - Geometry: libpurple does not publish where its windows are. The window locator (on X11:
-///   the client's window whose title is the conversation's title) says where it stands; a
-///   minimised one has negative Left and Top. Where it finds nothing (tabs hiding the
-///   conversation, Wayland, a terminal client) the window stands at the fallback rectangle
-///   below, which keeps the characters in view beside a usual chat window.
+/// - Geometry: libpurple does not publish where its windows are. The window locator says what
+///   the display shows of the client (on X11: its windows with their titles), and
+///   ConversationPlaces which window holds the conversation: the one titled with it, or the one
+///   seen with its title before (a tabbed window shows the active tab's title only), or the
+///   client's only conversation window. A minimised one has negative Left and Top. A
+///   conversation whose window was never seen (Wayland, a terminal client) stands at the
+///   fallback rectangle: in the middle of the screen when its size is known, else below.
 /// - After the client quits or leaves the bus, every call fails.
 class PurpleMessenger final : public Messenger {
 public:
@@ -51,8 +57,8 @@ public:
         qint32 Height;
     };
     static constexpr Rect kFallbackGeometry{100, 100, 340, 390};
-    /// Where the window showing a conversation of this title stands, if it can be found.
-    using WindowLocator = std::function<std::optional<ScreenRect>(const QString& title)>;
+    /// What the display shows of the client now.
+    using WindowLocator = std::function<ClientDesktop()>;
 
     explicit PurpleMessenger(std::shared_ptr<PurpleBus> bus, QString preferredAccount = {},
                              WindowLocator locator = {});
@@ -65,11 +71,13 @@ public:
     [[nodiscard]] qint32 UnreadEmailCount(qint32 folder) const override;
     [[nodiscard]] std::shared_ptr<MessengerContacts> MyContacts() const override;
     void SetEventSink(MessengerEvents* sink) override { sink_ = sink; }
+    void WhenReady(std::function<void()> ready) override;
 
     /// The status value for a libpurple status primitive of a connected account.
     [[nodiscard]] static qint32 StatusFromPrimitive(qint32 primitive);
 
 private:
+    class Desktop;
     class Window;
     struct ContactInfo {
         QString Signin;
@@ -86,7 +94,9 @@ private:
 
     void Call(const QString& method, const QVariantList& args, PurpleBus::Reply onReply,
               PurpleBus::Failure onFailure = {});
-    void LoadSession(std::function<void()> done);
+    void LoadFirstState();
+    void FirstStateDone();
+    void LoadSession(std::function<void(bool answered)> done);
     void LoadAccount(qint32 handle, std::function<void(const Account&)> done);
     void LoadContacts();
     void LoadConversations();
@@ -102,13 +112,21 @@ private:
     [[nodiscard]] qint32 CurrentStatus() const;
     [[nodiscard]] QString OwnDisplayName() const;
     void RequireClient() const;
+    /// Where events go: nowhere until the first state is read.
+    [[nodiscard]] MessengerEvents* Events() const;
 
     std::shared_ptr<PurpleBus> bus_;
     QString preferredAccount_;
-    WindowLocator locator_;
+    std::shared_ptr<Desktop> desktop_;
     MessengerEvents* sink_ = nullptr;
     bool gone_ = false;
+    /// The first state has been read (calls answer from it).
     bool loaded_ = false;
+    /// The first state has been read, or will not be.
+    bool firstStateDone_ = false;
+    /// An account signal came while the session was being read.
+    bool sessionStale_ = false;
+    std::function<void()> whenReady_;
     Account account_;
     QList<ContactInfo> contacts_;
     QMap<qint32, std::shared_ptr<Window>> windows_;

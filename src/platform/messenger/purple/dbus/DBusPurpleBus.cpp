@@ -32,6 +32,7 @@ const QStringList kSignals{
     u"AccountConnectionError"_s,
     u"Quitting"_s,
     u"ConversationUpdated"_s,
+    u"ConversationSwitched"_s,
     u"BuddyTyping"_s,
     u"BuddyTyped"_s,
     u"BuddyTypingStopped"_s,
