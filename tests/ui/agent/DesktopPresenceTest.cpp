@@ -15,6 +15,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMenu>
 
 #include <gtest/gtest.h>
@@ -159,6 +161,18 @@ TEST_F(DesktopPresenceTest, TheMenuListsTheCommandsAndAChoiceIsRaisedAsCommand) 
     EXPECT_EQ(events.seen, QStringList{u"Command Q%ann@x"_s});
     actions.last()->trigger();
     EXPECT_EQ(pages, QStringList{u"Output"_s});
+}
+
+TEST_F(DesktopPresenceTest, AMoveIsKeptWholeOnTheScreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize size = In().Window().size();
+    presence->Request(Op("Show"));
+    presence->Request(Op("MoveTo", {}, screen.left() - size.width() / 2, screen.top() - 30));
+    Pass(2000);
+    EXPECT_EQ(In().Window().pos(), screen.topLeft());
+    presence->Request(Op("MoveTo", {}, screen.right(), screen.bottom()));
+    Pass(2000);
+    EXPECT_EQ(In().Window().geometry().bottomRight(), screen.bottomRight());
 }
 
 TEST_F(DesktopPresenceTest, StopTalkingCutsTheLineAndDropsTheSpeechButNotTheMoves) {

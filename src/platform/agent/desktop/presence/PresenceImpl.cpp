@@ -7,12 +7,14 @@
 #include "platform/agent/desktop/audio/Mixer.h"
 #include "platform/agent/desktop/balloon/BalloonWindow.h"
 #include "platform/agent/desktop/character/AnimationPlayer.h"
+#include "platform/agent/desktop/character/ScreenFit.h"
 #include "platform/agent/desktop/character/SpeechMouth.h"
 #include "platform/agent/desktop/character/ui/CharacterWindow.h"
 #include "platform/agent/voice/KeepUp.h"
 #include "platform/agent/voice/PostToUi.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -364,7 +366,15 @@ bool DesktopPresence::Impl::Begin(Item& item) {
     return BeginSound(std::get<SoundItem>(item));
 }
 
-bool DesktopPresence::Impl::BeginMove(const QPoint& to) {
+bool DesktopPresence::Impl::BeginMove(const QPoint& asked) {
+    // The program places characters beside a window that may reach past a screen edge; a
+    // character is never drawn partly off the screen. Left and Top still report the place asked
+    // for (the agent keeps them), so the program's placement reads the same.
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens << screen->availableGeometry();
+    const QRect wanted(asked, m_window->size());
+    const QPoint to = KeptWholeOn(wanted, ScreenFor(wanted, screens, QCursor::pos()));
     const QPoint from = m_window->pos();
     if (!m_window->isVisible() || from == to) {
         m_window->Move(to);

@@ -104,7 +104,8 @@ private:
     void SayAgain();
     /// The offset of the balloon's text shown once the spoken text was heard to an offset.
     [[nodiscard]] qsizetype ShownOffset(qsizetype spokenEnd) const;
-    bool BeginMove(const QPoint& to);
+    /// Moves to a place kept whole on the screen, whatever place was asked for.
+    bool BeginMove(const QPoint& asked);
     void StepMove();
     void Follow();
     void Heard();
