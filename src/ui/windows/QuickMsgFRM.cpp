@@ -225,6 +225,8 @@ QList<QPixmap> QuickMsgFRM::SmiliePics() {
 QuickMsgFRM::QuickMsgFRM(QuickMsgController::Dependencies dependencies, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("QuickMsgFRM"));
+    // It shows no title bar; the title names it in window lists.
+    setWindowTitle(QStringLiteral("Quick Message"));
     // The bar's sizes are measured for a small dialog font, as the main window's are.
     QFont small = font();
     small.setPointSizeF(8);

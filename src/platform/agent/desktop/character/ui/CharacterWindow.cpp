@@ -35,6 +35,8 @@ CharacterWindow::CharacterWindow(cf::CharacterData character, Shape shape, QWidg
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
     setFocusPolicy(Qt::NoFocus);
     if (m_translucent) setAttribute(Qt::WA_TranslucentBackground);
+    // Named after its character in window lists (it never shows a title bar).
+    setWindowTitle(m_character.NameFor(0x0409));
     setFixedSize(qMax(1, int(m_character.Width)), qMax(1, int(m_character.Height)));
     m_picture = QImage(size(), QImage::Format_ARGB32_Premultiplied);
     m_picture.fill(Qt::transparent);
