@@ -17,14 +17,30 @@ packages=(
   prosody finch tmux dbus-daemon libsasl2-modules
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The whole-program test: the GTK Pidgin on an X server with a window manager, a sound server
+# whose output is recorded, and a tool that clicks and types like a user. Where they cannot be
+# installed that test skips itself, saying which program it misses.
+desktop_packages=(pidgin openbox pulseaudio pulseaudio-utils xdotool)
+
+missing_of() {
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || echo "$p"
+  done
+}
+mapfile -t missing < <(missing_of "${packages[@]}")
+mapfile -t missing_desktop < <(missing_of "${desktop_packages[@]}")
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_desktop[@]} -eq 0 ] && exit 0
 
 sudo=()
 [ "$(id -u)" -ne 0 ] && sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
+apt=("${sudo[@]}" apt-get -qq -y -o DPkg::Lock::Timeout=600)
 "${sudo[@]}" apt-get -qq -o DPkg::Lock::Timeout=600 update
-"${sudo[@]}" apt-get -qq -y -o DPkg::Lock::Timeout=600 install --no-install-recommends "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -gt 0 ]; then
+  "${apt[@]}" install --no-install-recommends "${missing[@]}" >/dev/null
+fi
+if [ ${#missing_desktop[@]} -gt 0 ]; then
+  "${apt[@]}" install --no-install-recommends "${missing_desktop[@]}" >/dev/null ||
+    echo "Could not install ${missing_desktop[*]}: the whole-program test with Pidgin will skip." >&2
+fi

@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -32,16 +33,11 @@ void WriteFile(const QString& path, const QString& text) {
     if (file.open(QIODevice::WriteOnly)) file.write(text.toUtf8());
 }
 
-/// Reads the first line a program writes to its standard output (Xvfb's display number).
-QByteArray FirstLine(QProcess& process, int milliseconds) {
-    QByteArray out;
-    const QDeadlineTimer deadline(milliseconds);
-    while (!out.contains('\n') && !deadline.hasExpired() &&
-           process.state() != QProcess::NotRunning) {
-        if (process.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
-            out += process.readAllStandardOutput();
-    }
-    return out.trimmed();
+bool CanConnect(const QByteArray& display) {
+    xcb_connection_t* connection = xcb_connect(display.constData(), nullptr);
+    const bool connected = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return connected;
 }
 
 /// Whether a window manager has named its check window on the display's root.
@@ -284,7 +280,7 @@ QStringList TrialDesktop::Programs() {
     return {u"Xvfb"_s, u"openbox"_s, u"pulseaudio"_s, u"parec"_s, u"xdotool"_s};
 }
 
-bool TrialDesktop::Start() {
+QString TrialDesktop::Start() {
     clock_.start();
     const QString home = folder_ + u"/home"_s;
     const QString runtime = folder_ + u"/runtime"_s;
@@ -292,14 +288,25 @@ bool TrialDesktop::Start() {
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    // Xvfb picks a free display and writes its number to the given descriptor.
-    QProcess& server = processes_.Start(
-        u"Xvfb"_s,
-        {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x800x24"_s, u"-nolisten"_s, u"tcp"_s},
-        QProcessEnvironment::systemEnvironment(), {}, true);
-    const QByteArray number = FirstLine(server, 10000);
-    if (number.isEmpty()) return false;
-    display_ = ":" + number;
+    // A display number far above those that other X servers of the machine (and "Xvfb
+    // -displayfd", which counts from 0) take; taken numbers are skipped. The server does not
+    // reset when its last client leaves (the checks below connect and leave), since a client
+    // that connects during a reset is turned away.
+    for (int attempt = 0; attempt < 5 && display_.isEmpty(); ++attempt) {
+        const int number = QRandomGenerator::global()->bounded(300, 900);
+        if (QFile::exists(u"/tmp/.X%1-lock"_s.arg(number))) continue;
+        const QByteArray display = ":" + QByteArray::number(number);
+        QProcess& server =
+            processes_.Start(u"Xvfb"_s,
+                             {QString::fromLatin1(display), u"-screen"_s, u"0"_s, u"1280x800x24"_s,
+                              u"-nolisten"_s, u"tcp"_s, u"-noreset"_s},
+                             QProcessEnvironment::systemEnvironment());
+        if (WaitUntil([&] { return CanConnect(display) || server.state() != QProcess::Running; },
+                      10000) &&
+            server.state() == QProcess::Running)
+            display_ = display;
+    }
+    if (display_.isEmpty()) return u"Xvfb did not start"_s;
 
     environment_ = QProcessEnvironment::systemEnvironment();
     environment_.insert(u"DISPLAY"_s, QString::fromLatin1(display_));
@@ -315,7 +322,8 @@ bool TrialDesktop::Start() {
     // here is given it explicitly, the others none that exists.
     environment_.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path="_s + runtime + u"/no-bus"_s);
 
-    processes_.Start(u"openbox"_s, {u"--sm-disable"_s}, environment_);
+    QProcess& openbox = processes_.Start(u"openbox"_s, {u"--sm-disable"_s}, environment_,
+                                         folder_ + u"/openbox.log"_s);
     processes_.Start(
         u"pulseaudio"_s,
         {u"-n"_s, u"--daemonize=no"_s, u"--exit-idle-time=-1"_s, u"--disallow-exit"_s,
@@ -325,16 +333,24 @@ bool TrialDesktop::Start() {
         environment_, folder_ + u"/pulseaudio.log"_s);
     // The window manager is up once it names its check window on the root; the sound server
     // once its socket answers.
-    const bool managed = WaitUntil([this] { return WindowManagerRuns(display_); }, 10000);
-    const bool sound = WaitUntil(
-        [this] {
-            QProcess info;
-            info.setProcessEnvironment(environment_);
-            info.start(u"pactl"_s, {u"info"_s});
-            return info.waitForFinished(3000) && info.exitCode() == 0;
-        },
-        10000);
-    return managed && sound;
+    if (!WaitUntil([this] { return WindowManagerRuns(display_); }, 20000)) {
+        QFile log(folder_ + u"/openbox.log"_s);
+        return u"openbox did not start (exit code %1): "_s.arg(openbox.exitCode()) +
+               (log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString());
+    }
+    if (!WaitUntil(
+            [this] {
+                QProcess info;
+                info.setProcessEnvironment(environment_);
+                info.start(u"pactl"_s, {u"info"_s});
+                return info.waitForFinished(3000) && info.exitCode() == 0;
+            },
+            20000)) {
+        QFile log(folder_ + u"/pulseaudio.log"_s);
+        return u"pulseaudio did not start: "_s +
+               (log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString());
+    }
+    return {};
 }
 
 bool TrialDesktop::StartRecording() {
@@ -418,6 +434,130 @@ std::optional<platform::purple::ClientWindow> TrialDesktop::Window(qint64 pid,
     for (const auto& window : Windows(pid))
         if (window.Title == title && !window.Rect.Minimised) return window;
     return std::nullopt;
+}
+
+// --- PidginReading ---
+
+const QStringList& PidginReading::ShippedCharacters() {
+    static const QStringList names{u"Brindle"_s, u"Kettla"_s, u"Misto"_s,
+                                   u"Oolo"_s,    u"Pemmi"_s,  u"Rufo"_s};
+    return names;
+}
+
+PidginReading::PidginReading(const QString& folder) : folder_(folder) {}
+
+QString PidginReading::MissingProgram() {
+    return test::MissingProgram(ChatLoopback::Programs(true) + ChatLoopback::Programs(false) +
+                                TrialDesktop::Programs() + QStringList{u"pactl"_s});
+}
+
+QString PidginReading::StartChat() {
+    if (const QString failed = desktop_.Start(); !failed.isEmpty()) return failed;
+    if (!chat_.StartServer()) return u"prosody did not start"_s;
+    aliceAddress_ = chat_.StartPidgin(u"alice"_s, desktop_.Environment());
+    const QString bobAddress = chat_.StartFinch(u"bob"_s);
+    if (aliceAddress_.isEmpty() || bobAddress.isEmpty()) return u"a client did not start"_s;
+    alice_ = QDBusConnection::connectToBus(aliceAddress_, u"alice"_s);
+    bob_ = QDBusConnection::connectToBus(bobAddress, u"bob"_s);
+    aliceAccount_ = ChatLoopback::ConnectedAccount(alice_, u"alice"_s);
+    bobAccount_ = ChatLoopback::ConnectedAccount(bob_, u"bob"_s);
+    if (aliceAccount_ == 0) return u"Pidgin did not sign in"_s;
+    if (bobAccount_ == 0) return u"finch did not sign in"_s;
+    if (!WaitUntil([this] {
+            return AskPurple(alice_, u"PurpleFindBuddy"_s, {aliceAccount_, u"bob@localhost"_s})
+                       .toInt() != 0;
+        }))
+        return u"bob is not in alice's buddy list"_s;
+    return {};
+}
+
+QString PidginReading::OpenConversation(const QString& firstLine, int x, int y) {
+    bobConversation_ = ChatLoopback::SendIm(bob_, bobAccount_, u"alice@localhost"_s, firstLine);
+    std::optional<platform::purple::ClientWindow> window;
+    if (!WaitUntil([&] {
+            window = desktop_.Window(chat_.PidginPid(), u"Bob Builder"_s);
+            return window.has_value();
+        }))
+        return u"Pidgin showed no conversation window"_s;
+    chatWindow_ = window->Id;
+    if (!desktop_.Xdotool(
+            {u"windowmove"_s, u"--sync"_s, ChatWindowId(), QString::number(x), QString::number(y)}))
+        return u"the conversation window could not be moved"_s;
+    return {};
+}
+
+QString PidginReading::StartParlovox(const QString& program) {
+    QProcessEnvironment environment = desktop_.Environment();
+    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, aliceAddress_);
+    parlovox_ = &processes_.Start(program, {}, environment, folder_ + u"/parlovox.log"_s);
+    const qint64 pid = parlovox_->processId();
+    std::optional<platform::purple::ClientWindow> failure;
+    WaitUntil([&] {
+        for (const auto& window : desktop_.Windows(pid))
+            if (window.Title.startsWith(u"Parlovox v"_s) && !window.Rect.Minimised)
+                mainWindow_ = window.Id;
+        failure = ParlovoxWindow(u"MSN not installed!"_s);
+        return mainWindow_ != 0 || failure || parlovox_->state() == QProcess::NotRunning;
+    });
+    if (failure) return u"the start-up failed: "_s + Log();
+    if (mainWindow_ == 0) return u"no main window: "_s + Log();
+    return {};
+}
+
+QString PidginReading::CloseTip(const QString& title) {
+    std::optional<platform::purple::ClientWindow> tip;
+    if (!WaitUntil([&] {
+            tip = ParlovoxWindow(title);
+            return tip.has_value();
+        }))
+        return u"no tip \"%1\""_s.arg(title);
+    if (!desktop_.Xdotool(
+            {u"windowactivate"_s, u"--sync"_s, QString::number(tip->Id), u"key"_s, u"Return"_s}) ||
+        !WaitUntil([&] { return !ParlovoxWindow(title); }))
+        return u"the tip \"%1\" did not close"_s.arg(title);
+    return {};
+}
+
+QString PidginReading::StartReading() {
+    if (const QString failed = CloseTip(u"Getting Started"_s); !failed.isEmpty()) return failed;
+    if (!desktop_.Xdotool(
+            {u"windowactivate"_s, u"--sync"_s, QString::number(mainWindow_), u"key"_s, u"alt+s"_s}))
+        return u"the main window could not be used"_s;
+    if (!WaitUntil([this] { return Character().has_value(); })) return u"no character came"_s;
+    return CloseTip(u"Emoticons into Voice"_s);
+}
+
+void PidginReading::BobSays(const QString& html) {
+    const int im = AskPurple(bob_, u"PurpleConvIm"_s, {bobConversation_}).toInt();
+    AskPurple(bob_, u"PurpleConvImSend"_s, {im, html});
+}
+
+std::optional<platform::purple::ClientWindow> PidginReading::ParlovoxWindow(
+    const QString& title) const {
+    if (!parlovox_) return std::nullopt;
+    return desktop_.Window(parlovox_->processId(), title);
+}
+
+std::optional<platform::purple::ClientWindow> PidginReading::Character() const {
+    if (!parlovox_) return std::nullopt;
+    for (const auto& window : desktop_.Windows(parlovox_->processId()))
+        if (ShippedCharacters().contains(window.Title) && !window.Rect.Minimised) return window;
+    return std::nullopt;
+}
+
+std::optional<platform::purple::ClientWindow> PidginReading::ChatWindow() const {
+    for (const auto& window : desktop_.Windows(chat_.PidginPid()))
+        if (window.Id == chatWindow_) return window;
+    return std::nullopt;
+}
+
+QString PidginReading::Log() const {
+    QFile file(folder_ + u"/parlovox.log"_s);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QString PidginReading::ConfigFolder() const {
+    return desktop_.Environment().value(u"XDG_CONFIG_HOME"_s);
 }
 
 }  // namespace parlovox::test

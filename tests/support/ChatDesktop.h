@@ -110,7 +110,9 @@ public:
 
     static QStringList Programs();
 
-    bool Start();
+    /// Starts the X server, the window manager and the sound server: an empty text, or what
+    /// failed.
+    QString Start();
     /// The environment a desktop program gets here: the display, the sound server, and a home,
     /// runtime and configuration folders of its own.
     [[nodiscard]] QProcessEnvironment Environment() const { return environment_; }
@@ -156,6 +158,67 @@ private:
     std::vector<qint16> samples_;
     std::vector<Block> blocks_;
     QByteArray pending_;
+};
+
+/// Parlovox reading a Pidgin conversation as a user has it: a trial desktop, alice signed in to
+/// the GTK Pidgin, bob in finch, and each step of the user's way to the reading. Each step gives
+/// an empty text, or says what failed.
+class PidginReading {
+public:
+    /// The characters Parlovox ships: the first free one stands for each contact.
+    static const QStringList& ShippedCharacters();
+
+    explicit PidginReading(const QString& folder);
+
+    /// The first program the trial needs that is not installed, or an empty text.
+    [[nodiscard]] static QString MissingProgram();
+
+    /// The desktop, the server and both clients, signed in and each other's buddies.
+    QString StartChat();
+    /// Bob writes the first line; alice's Pidgin shows the conversation in a window, which the
+    /// user moves to a place.
+    QString OpenConversation(const QString& firstLine, int x, int y);
+    /// Parlovox started after Pidgin has signed in, on Pidgin's bus: its main window is up.
+    QString StartParlovox(const QString& program);
+    /// The user closes the welcome tip and starts reading the selected conversation; its
+    /// character comes, and the user closes the emoticon tip that the first reading shows.
+    QString StartReading();
+
+    /// Bob writes a line in the conversation.
+    void BobSays(const QString& html);
+    /// Where Parlovox's character stands, and Pidgin's window of the conversation.
+    [[nodiscard]] std::optional<platform::purple::ClientWindow> Character() const;
+    [[nodiscard]] std::optional<platform::purple::ClientWindow> ChatWindow() const;
+    /// What Parlovox wrote on its console.
+    [[nodiscard]] QString Log() const;
+
+    TrialDesktop& Desktop() { return desktop_; }
+    [[nodiscard]] const QDBusConnection& Alice() const { return alice_; }
+    [[nodiscard]] const QDBusConnection& Bob() const { return bob_; }
+    [[nodiscard]] int AliceAccount() const { return aliceAccount_; }
+    [[nodiscard]] int BobConversation() const { return bobConversation_; }
+    [[nodiscard]] QProcess* Parlovox() const { return parlovox_; }
+    [[nodiscard]] QString ChatWindowId() const { return QString::number(chatWindow_); }
+    [[nodiscard]] QString ConfigFolder() const;
+
+private:
+    [[nodiscard]] std::optional<platform::purple::ClientWindow> ParlovoxWindow(
+        const QString& title) const;
+    QString CloseTip(const QString& title);
+
+    QString folder_;
+    Processes processes_;
+    TrialDesktop desktop_{processes_, folder_};
+    ChatLoopback chat_{processes_, folder_};
+    QString aliceAddress_;
+    QDBusConnection alice_{QString()};
+    QDBusConnection bob_{QString()};
+    int aliceAccount_ = 0;
+    int bobAccount_ = 0;
+    int bobConversation_ = 0;
+    quint32 chatWindow_ = 0;
+    QProcess* parlovox_ = nullptr;
+    quint32 mainWindow_ = 0;
 };
 
 }  // namespace parlovox::test

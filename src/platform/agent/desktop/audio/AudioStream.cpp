@@ -14,14 +14,25 @@ AudioStream::~AudioStream() {
 }
 
 void AudioStream::Write(std::span<const qint16> samples) {
-    const std::scoped_lock lock(m_core->Lock);
-    if (m_state->Finished || m_state->Ended) return;
-    m_state->Queue.insert(m_state->Queue.end(), samples.begin(), samples.end());
+    std::function<void()> onSound;
+    {
+        const std::scoped_lock lock(m_core->Lock);
+        if (m_state->Finished || m_state->Ended) return;
+        m_state->Queue.insert(m_state->Queue.end(), samples.begin(), samples.end());
+        onSound = m_core->OnSound;
+    }
+    if (onSound) onSound();
 }
 
 void AudioStream::Finish() {
-    const std::scoped_lock lock(m_core->Lock);
-    m_state->Finished = true;
+    std::function<void()> onSound;
+    {
+        const std::scoped_lock lock(m_core->Lock);
+        if (m_state->Finished) return;
+        m_state->Finished = true;
+        onSound = m_core->OnSound;
+    }
+    if (onSound) onSound();
 }
 
 void AudioStream::Cancel() {

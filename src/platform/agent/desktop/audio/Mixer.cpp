@@ -94,6 +94,27 @@ std::vector<std::function<void()>> MixerCore::CollectEnded() {
     return notifications;
 }
 
+qint64 MixerCore::FramesReady() const {
+    // What the rate converter holds back of the input it is given (its filter's reach), at the
+    // output's rate, with room to spare.
+    constexpr qint64 kConverterReach = 256;
+    qint64 ready = Mixer::kAllReady;
+    bool sound = false;
+    for (const std::shared_ptr<StreamState>& stream : Streams) {
+        if (stream->Ended || stream->Drained) continue;
+        if (stream->Finished) {
+            sound = true;  // its rest, and the converter's, plays out
+            continue;
+        }
+        const auto queued = qint64(stream->Queue.size() - stream->ReadAt) / stream->Source.Channels;
+        if (queued == 0) continue;
+        sound = true;
+        const qint64 converted = queued * Output.SampleRate / stream->Source.SampleRate;
+        ready = std::min(ready, std::max<qint64>(0, converted - kConverterReach));
+    }
+    return sound ? ready : 0;
+}
+
 namespace {
 
 void Notify(const std::vector<std::function<void()>>& notifications) {
@@ -147,6 +168,16 @@ void Mixer::SetMuted(bool muted) {
 bool Mixer::Muted() const {
     const std::scoped_lock lock(m_core->Lock);
     return m_core->Muted;
+}
+
+qint64 Mixer::FramesReady() const {
+    const std::scoped_lock lock(m_core->Lock);
+    return m_core->FramesReady();
+}
+
+void Mixer::SetOnSound(std::function<void()> onSound) {
+    const std::scoped_lock lock(m_core->Lock);
+    m_core->OnSound = std::move(onSound);
 }
 
 int Mixer::StreamCount() const {

@@ -46,6 +46,18 @@ public:
     /// Streams still in the mixer (not yet ended, or ended and not yet reported).
     [[nodiscard]] int StreamCount() const;
 
+    /// Pulling more frames than this gives "no more than this" for an output that plays sound as
+    /// it comes rather than silence while there is none.
+    static constexpr qint64 kAllReady = qint64(1) << 40;
+    /// Output frames that can be mixed now without a stream that has sound queued running out
+    /// of it: the least that such a stream holds (at the output's rate, less what the rate
+    /// converter keeps back), or kAllReady when only finished streams are left to play out. 0
+    /// when no stream has sound to play. A stream that has nothing queued yet holds no one back.
+    [[nodiscard]] qint64 FramesReady() const;
+    /// Called, on the writing thread with no lock held, whenever a stream is written or finished,
+    /// so that an output that waits in silence starts pulling again.
+    void SetOnSound(std::function<void()> onSound);
+
     // For outputs, on the output's thread.
 
     /// Fills `out` (whole interleaved output frames) with the next frames of the mix.

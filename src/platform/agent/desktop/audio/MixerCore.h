@@ -60,6 +60,8 @@ public:
     qint64 HeardFrames = 0;  ///< never goes back, whatever the device reports
     std::vector<float> Sum;
     std::vector<float> Scratch;
+    /// Told when a stream gets sound to play (Mixer::SetOnSound).
+    std::function<void()> OnSound;
 
     [[nodiscard]] qint64 Heard() const { return HeardFrames; }
     void SetBuffered(qint64 buffered) {
@@ -69,6 +71,8 @@ public:
     std::vector<std::function<void()>> Pull(std::span<qint16> out, qint64 bufferedAfter);
     /// Marks what is now heard to the end, drops it, and collects its notifications.
     std::vector<std::function<void()>> CollectEnded();
+    /// Mixer::FramesReady, with the lock held.
+    [[nodiscard]] qint64 FramesReady() const;
 
 private:
     void MixStream(StreamState& stream, qint64 frames);

@@ -7,48 +7,13 @@
 #include <QAudioSink>
 #include <QCoreApplication>
 #include <QIODevice>
+#include <QMetaObject>
 
 #include <algorithm>
-#include <cstring>
+#include <mutex>
 #include <string>
-#include <vector>
 
 namespace parlovox::audio {
-
-/// The sink's source: every read is the next stretch of the mix, so it never runs dry.
-class MixerDevice final : public QIODevice {
-public:
-    explicit MixerDevice(Mixer& mixer) : m_mixer(mixer), m_format(mixer.OutputFormat()) {}
-
-    [[nodiscard]] bool isSequential() const override { return true; }
-    [[nodiscard]] qint64 bytesAvailable() const override {
-        return QIODevice::bytesAvailable() + m_format.BytesPerFrame() * m_format.SampleRate;
-    }
-    /// Frames handed to the sink so far.
-    [[nodiscard]] qint64 Given() const { return m_given; }
-    /// The device's last estimate of what it holds, which each read adds to.
-    void SetBuffered(qint64 frames) { m_buffered = frames; }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override {
-        const qint64 frames = maxSize / m_format.BytesPerFrame();
-        if (frames <= 0) return 0;
-        m_chunk.resize(std::size_t(frames * m_format.Channels));
-        m_buffered += frames;
-        m_mixer.Pull(m_chunk, m_buffered);
-        std::memcpy(data, m_chunk.data(), std::size_t(frames * m_format.BytesPerFrame()));
-        m_given += frames;
-        return frames * m_format.BytesPerFrame();
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    Mixer& m_mixer;
-    const PcmFormat m_format;
-    std::vector<qint16> m_chunk;
-    qint64 m_given = 0;
-    qint64 m_buffered = 0;
-};
 
 namespace {
 
@@ -68,10 +33,46 @@ QString SinkErrorText(QAudio::Error error) {
     return QStringLiteral("the sound device failed");
 }
 
+/// How much sound the device is asked to hold while playing. Between the 10 ms feeds it holds
+/// 50 ms and more, so a busy moment of the event loop does not make it run dry; a line that
+/// starts in silence does not wait behind it (the device is empty then), and one that starts
+/// while another plays waits at most this long.
+constexpr qint64 kDeviceBufferUs = 60'000;
+constexpr int kFeedMs = 10;
+
 }  // namespace
 
+/// Hands "a stream has sound" from the mixer's writing threads to the output's thread, until
+/// the output goes.
+class QtAudioOutput::Waker {
+public:
+    explicit Waker(QObject* target) : m_target(target) {}
+    void Wake(const std::function<void()>& feed) {
+        // One wake at a time: the feed it runs takes everything written so far.
+        if (m_posted.exchange(true)) return;
+        const std::scoped_lock lock(m_lock);
+        if (m_target == nullptr) return;
+        QMetaObject::invokeMethod(
+            m_target,
+            [this, feed] {
+                m_posted = false;
+                feed();
+            },
+            Qt::QueuedConnection);
+    }
+    void Detach() {
+        const std::scoped_lock lock(m_lock);
+        m_target = nullptr;
+    }
+
+private:
+    std::mutex m_lock;
+    QObject* m_target;
+    std::atomic<bool> m_posted = false;
+};
+
 QtAudioOutput::QtAudioOutput(Mixer& mixer, const QAudioDevice& device)
-    : m_mixer(mixer), m_device(device), m_source(std::make_unique<MixerDevice>(mixer)) {
+    : m_mixer(mixer), m_device(device), m_waker(std::make_shared<Waker>(&m_clock)) {
     if (m_device.isNull()) throw platform::PlatformError("there is no sound device");
     const PcmFormat format = m_mixer.OutputFormat();
     QAudioFormat audioFormat;
@@ -83,10 +84,14 @@ QtAudioOutput::QtAudioOutput(Mixer& mixer, const QAudioDevice& device)
                                       std::to_string(format.SampleRate) + " Hz");
 
     m_sink = std::make_unique<QAudioSink>(m_device, audioFormat);
-    m_source->open(QIODevice::ReadOnly);
-    m_sink->start(m_source.get());
+    m_sink->setBufferSize(format.UsToFrames(kDeviceBufferUs) * format.BytesPerFrame());
+    // Pushed, not pulled: the mix is written the moment sound arrives, and nothing is written
+    // while there is none, so that a line starting in silence is heard at once rather than
+    // behind a device buffer of silence.
+    m_io = m_sink->start();
     // With no sound server the sink fails inside start() and emits nothing.
-    if (m_sink->error() != QAudio::NoError || m_sink->state() == QAudio::StoppedState) {
+    if (m_io == nullptr || m_sink->error() != QAudio::NoError ||
+        m_sink->state() == QAudio::StoppedState) {
         const QString reason = SinkErrorText(m_sink->error());
         m_sink.reset();
         throw platform::PlatformError(
@@ -96,11 +101,14 @@ QtAudioOutput::QtAudioOutput(Mixer& mixer, const QAudioDevice& device)
     m_running = true;
     QObject::connect(m_sink.get(), &QAudioSink::stateChanged, &m_clock,
                      [this] { SinkStateChanged(); });
-    QObject::connect(&m_clock, &QTimer::timeout, &m_clock, [this] { RefreshClock(); });
-    m_clock.start(10);
+    QObject::connect(&m_clock, &QTimer::timeout, &m_clock, [this] { Feed(); });
+    m_mixer.SetOnSound([waker = m_waker, this] { waker->Wake([this] { Feed(); }); });
+    m_clock.start(kFeedMs);
 }
 
 QtAudioOutput::~QtAudioOutput() {
+    m_mixer.SetOnSound({});
+    m_waker->Detach();
     m_clock.stop();
     if (m_sink) {
         QObject::disconnect(m_sink.get(), nullptr, &m_clock, nullptr);
@@ -120,17 +128,32 @@ void QtAudioOutput::SetOnStopped(std::function<void(const QString&)> onStopped) 
     m_onStopped = std::move(onStopped);
 }
 
+void QtAudioOutput::Feed() {
+    RefreshClock();
+    if (!m_running) return;
+    const PcmFormat format = m_mixer.OutputFormat();
+    const qint64 room = m_sink->bytesFree() / format.BytesPerFrame();
+    const qint64 frames = std::min(room, m_mixer.FramesReady());
+    if (frames <= 0) return;
+    m_chunk.resize(std::size_t(frames * format.Channels));
+    const qint64 buffered = m_buffered + frames;
+    m_mixer.Pull(m_chunk, buffered);
+    const qint64 bytes = frames * format.BytesPerFrame();
+    const qint64 written = m_io->write(reinterpret_cast<const char*>(m_chunk.data()), bytes);
+    m_given += std::max<qint64>(0, written) / format.BytesPerFrame();
+    m_buffered = std::min(buffered, m_given.load());
+}
+
 void QtAudioOutput::RefreshClock() {
     if (!m_running) return;
     const PcmFormat format = m_mixer.OutputFormat();
-    const qint64 given = m_source->Given();
+    const qint64 given = m_given;
     // Whichever says more is still to be heard: what the sink has not played yet, or what its
     // buffer holds.
     const qint64 notPlayed = given - format.UsToFrames(m_sink->processedUSecs());
     const qint64 inBuffer = (m_sink->bufferSize() - m_sink->bytesFree()) / format.BytesPerFrame();
     const qint64 buffered = std::clamp<qint64>(std::max(notPlayed, inBuffer), 0, given);
     m_buffered = buffered;
-    m_source->SetBuffered(buffered);
     m_mixer.SetBufferedFrames(buffered);
 }
 

@@ -8,18 +8,21 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAudioSink;
+class QIODevice;
 
 namespace parlovox::audio {
 
 class Mixer;
-class MixerDevice;
 
-/// Plays the mix through Qt Multimedia: a QAudioSink in pull mode reads the mixer through a
-/// QIODevice. The sink reads, and the mixer's end notifications come, on the thread that made
-/// this output (it needs that thread's event loop). The stream clocks follow what the sink has
-/// played (processedUSecs) and what it still holds, refreshed every 10 ms.
+/// Plays the mix through Qt Multimedia: the mix is written to a QAudioSink (push mode) as sound
+/// arrives and every 10 ms while it plays, keeping the device about 60 ms ahead; while no stream
+/// has sound nothing is written, and the device runs empty. So a line that starts in silence is
+/// written the moment its first sound is mixed. The mix is taken, and the mixer's end
+/// notifications come, on the thread that made this output (it needs that thread's event loop).
+/// The stream clocks follow what the sink has played (processedUSecs) and what it still holds.
 class QtAudioOutput final : public AudioOutput {
 public:
     /// Starts playing at once; throws platform::PlatformError when the sink cannot open
@@ -40,14 +43,21 @@ public:
     void SetOnStopped(std::function<void(const QString& reason)> onStopped);
 
 private:
+    class Waker;
+
+    /// Writes what the mixer has ready, as much as the device takes.
+    void Feed();
     void RefreshClock();
     void SinkStateChanged();
 
     Mixer& m_mixer;
     QAudioDevice m_device;
-    std::unique_ptr<MixerDevice> m_source;
     std::unique_ptr<QAudioSink> m_sink;
+    QIODevice* m_io = nullptr;  // the sink's
     QTimer m_clock;
+    std::shared_ptr<Waker> m_waker;
+    std::vector<qint16> m_chunk;
+    std::atomic<qint64> m_given = 0;  // frames written to the device
     std::atomic<qint64> m_buffered = 0;
     std::atomic<bool> m_running = false;
     QString m_stopReason;
