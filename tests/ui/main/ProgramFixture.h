@@ -42,6 +42,20 @@ protected:
     QList<platform::RecordingAgent::CharacterFile> characterFiles;
 
     void SetUp() override {
+        Prepare();
+        program = MakeProgram(messenger);
+        window.Attach(program->MainFrm());
+        program->Start();
+        using namespace Qt::StringLiterals;
+        messenger.OpenWindow(100, {{u"ann@x"_s, u"Ann"_s}, {u"bob@x"_s, u"<i>Bob</i>"_s}},
+                             QString(), {}, platform::SimMessenger::DefaultChildren());
+        messenger.OpenWindow(200, {{u"cy@x"_s, u"Cy"_s}}, QString(), {},
+                             platform::SimMessenger::DefaultChildren());
+    }
+
+    /// The folders, the character files, the agent and the store; the simulated client signed
+    /// in as "me@x".
+    void Prepare() {
         using namespace Qt::StringLiterals;
         QDir().mkpath(folder.Path(u"agent/msagent/chars"_s));
         QDir().mkpath(folder.Path(u"program/sounds/default"_s));
@@ -57,9 +71,14 @@ protected:
         messenger.Status = platform::StatusOnline;
         messenger.SigninName = u"me@x"_s;
         messenger.FriendlyName = u"<b>Me</b> :)"_s;
-        program = std::make_unique<Program>(
+    }
+
+    /// The program on the prepared parts and the given client.
+    std::unique_ptr<Program> MakeProgram(platform::Messenger& client) {
+        using namespace Qt::StringLiterals;
+        return std::make_unique<Program>(
             ProgramAdapters{*store,
-                            messenger,
+                            client,
                             *agent,
                             shell,
                             clock,
@@ -70,12 +89,6 @@ protected:
                             app::SiteAddress{u"localhost"_s, 80},
                             u"help@localhost"_s,
                             {}});
-        window.Attach(program->MainFrm());
-        program->Start();
-        messenger.OpenWindow(100, {{u"ann@x"_s, u"Ann"_s}, {u"bob@x"_s, u"<i>Bob</i>"_s}},
-                             QString(), {}, platform::SimMessenger::DefaultChildren());
-        messenger.OpenWindow(200, {{u"cy@x"_s, u"Cy"_s}}, QString(), {},
-                             platform::SimMessenger::DefaultChildren());
     }
 
     template <typename T>

@@ -2,17 +2,7 @@
 // does not answer in time counts as missing.
 
 #include "platform/PlatformError.h"
-#include "platform/agent/recording/RecordingAgent.h"
-#include "platform/messenger/sim/SimMessenger.h"
-#include "platform/shell/recording/RecordingShell.h"
-#include "platform/store/sqlite/SqliteStore.h"
-#include "platform/timer/virtual/VirtualClock.h"
-#include "support/TempFolder.h"
-#include "ui/Program.h"
-#include "ui/main/MainFrmWindow.h"
-#include "ui/main/QtFormHost.h"
-
-#include <QDir>
+#include "ui/main/ProgramFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -55,50 +45,17 @@ private:
     std::function<void()> ready_;
 };
 
-class StartupWaitTest : public ::testing::Test {
+class StartupWaitTest : public test::ProgramFixture {
 protected:
-    class NoOtherCopy final : public platform::InstanceLock {
-    public:
-        bool AnotherCopyRunning() override { return false; }
-    };
-
-    StartupWaitTest() {
-        QDir().mkpath(folder.Path(u"agent/msagent/chars"_s));
-        platform::RecordingAgent::Setup setup;
-        setup.CharacterFolder = folder.Path(u"agent/msagent/chars"_s);
-        agent = std::make_unique<platform::RecordingAgent>(setup);
-        client.Status = platform::StatusOnline;
-        client.SigninName = u"me@x"_s;
-        client.FriendlyName = u"Me"_s;
-        program = std::make_unique<Program>(
-            ProgramAdapters{store,
-                            late,
-                            *agent,
-                            shell,
-                            clock,
-                            lock,
-                            window,
-                            forms,
-                            {folder.Path(u"program"_s), QString(), folder.Path(u"agent"_s)},
-                            app::SiteAddress{u"localhost"_s, 80},
-                            u"help@localhost"_s,
-                            {}});
+    void SetUp() override {
+        Prepare();
+        program = MakeProgram(late);
         window.Attach(program->MainFrm());
         program->StartWhenMessengerReady(kDeadlineMs, [this] { ++started; });
     }
 
     static constexpr int kDeadlineMs = 2000;
-    parlovox::test::TempFolder folder;
-    platform::SimMessenger client;
-    LateMessenger late{client};
-    std::unique_ptr<platform::RecordingAgent> agent;
-    platform::RecordingShell shell;
-    platform::VirtualClock clock;
-    NoOtherCopy lock;
-    platform::sqlite::SqliteStore store{folder.Path(u"s.db"_s)};
-    MainFrmWindow window;
-    QtFormHost forms{&window};
-    std::unique_ptr<Program> program;
+    LateMessenger late{messenger};
     int started = 0;
 };
 
