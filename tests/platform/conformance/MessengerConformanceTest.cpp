@@ -182,6 +182,15 @@ TYPED_TEST(MessengerContract, ContactListsKeepTheirOrder) {
     }
 }
 
+TYPED_TEST(MessengerContract, OnceReadyTheSessionIsThereToRead) {
+    int ready = 0;
+    this->client.WhenReady([&] { ++ready; });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ready, 1);
+    EXPECT_EQ(this->client.MyStatus(), StatusOnline);
+    EXPECT_EQ(this->client.MySigninName(), u"me@x"_s);
+}
+
 TYPED_TEST(MessengerContract, NoEventIsDeliveredFromInsideACall) {
     const auto window = this->Open({this->ann});
     ASSERT_TRUE(window);

@@ -540,9 +540,14 @@ void PurpleMessenger::OnSignal(const QString& name, const QVariantList& args) {
         // The conversation is now the one its window shows, and the window is titled with it:
         // that is when the window holding it can be learnt. The title reaches the display a
         // moment after the signal, so the display is looked at now and once more shortly after.
+        // Switches faster than that are looked at together.
+        if (switchLookPending_) return;
+        switchLookPending_ = true;
         desktop_->Look();
-        QTimer::singleShot(kSwitchSettleMs, [alive = alive_, desktop = desktop_] {
-            if (*alive) desktop->Look();
+        QTimer::singleShot(kSwitchSettleMs, [this, alive = alive_] {
+            if (!*alive) return;
+            switchLookPending_ = false;
+            desktop_->Look();
         });
     } else if (name == u"DeletingConversation") {
         const auto window = windows_.take(IntAt(args, 0));

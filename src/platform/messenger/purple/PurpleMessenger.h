@@ -127,6 +127,8 @@ private:
     /// An account signal came while the session was being read.
     bool sessionStale_ = false;
     std::function<void()> whenReady_;
+    /// A look at the display after a switch of tabs is due.
+    bool switchLookPending_ = false;
     Account account_;
     QList<ContactInfo> contacts_;
     QMap<qint32, std::shared_ptr<Window>> windows_;
