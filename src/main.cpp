@@ -273,6 +273,13 @@ int main(int argc, char* argv[]) {
     // The start-up sequence reads the client's session: it waits (without blocking) for the
     // client's first answers, at most two seconds, after which the client counts as missing.
     constexpr int kClientAnswerMs = 2000;
+    if (conversation) {
+        // Whoever starts reading a demo conversation hears it from its beginning.
+        conversation->FollowReading([&program] {
+            const app::ProcessState& state = program.State();
+            return state.ReadingActive ? state.ReadingWindowHandle : 0;
+        });
+    }
     QTimer::singleShot(0, &application, [&] {
         program.StartWhenMessengerReady(kClientAnswerMs, [&] {
             if (conversation) conversation->Start();

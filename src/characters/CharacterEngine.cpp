@@ -113,11 +113,29 @@ QString CharacterEngine::CharacterFileOf(const QString& name) const {
     return name + QStringLiteral(".acs");
 }
 
-QString CharacterEngine::NextFreeCharacterFile() const {
+QStringList CharacterEngine::NamesMatchedToOthers(const QString& contactKey) const {
+    QStringList names;
+    if (!m_placer) return names;
+    QStringList participants;
+    IgnoreFailure([&] { participants = m_placer->ReadConversationContacts(); });
+    for (const QString& other : std::as_const(participants)) {
+        if (other.compare(contactKey, Qt::CaseInsensitive) == 0 ||
+            m_loaded.LoadedContactKeys.Contains(other) || !m_deps.Matchups.HasMatchup(other))
+            continue;
+        names << m_deps.Matchups.MatchupCharacter(other);
+    }
+    return names;
+}
+
+QString CharacterEngine::NextFreeCharacterFile(const QString& contactKey) const {
     const QStringList files = m_deps.CharacterFiles();
     if (files.isEmpty()) return kNoChars;
+    // The user's own choice wins: a file a matchup gives to someone else of the conversation
+    // is not free, even if that participant's character comes later.
+    const QStringList reserved = NamesMatchedToOthers(contactKey);
     for (const QString& file : files) {
-        if (!IsNameOnScreen(file.left(file.size() - 4))) return file;
+        const QString name = file.left(file.size() - 4);
+        if (!IsNameOnScreen(name) && !reserved.contains(name, Qt::CaseInsensitive)) return file;
     }
     return kAllCharsLoaded;
 }
@@ -137,7 +155,7 @@ void CharacterEngine::LoadContactCharacter(const QString& contactKey) {
     std::shared_ptr<AgentCharacter> character;
     AgentRequest request;
     if (!LoadMatchedCharacter(contactKey, character, request)) {
-        const QString file = NextFreeCharacterFile();
+        const QString file = NextFreeCharacterFile(contactKey);
         // The questions below are message boxes, during which events keep arriving; the key is
         // recorded afterwards only if nothing has forgotten the contact in the meantime.
         m_pending.Add(contactKey, true);

@@ -91,9 +91,13 @@ public:
     bool LoadMatchedCharacter(const QString& contactKey,
                               std::shared_ptr<platform::AgentCharacter>& character,
                               platform::AgentRequest& request);
-    /// "NO_CHARS", "ALL_CHARS_LOADED", or the first file whose character is not on screen,
+    /// "NO_CHARS", "ALL_CHARS_LOADED", or the first file whose character is not on screen and
+    /// that no matchup gives to another participant of the conversation still to be loaded,
     /// named as it is on disk.
-    [[nodiscard]] QString NextFreeCharacterFile() const;
+    [[nodiscard]] QString NextFreeCharacterFile(const QString& contactKey) const;
+    /// The character names that matchups give to the participants of the conversation being
+    /// read, other than this contact, who have no character yet.
+    [[nodiscard]] QStringList NamesMatchedToOthers(const QString& contactKey) const;
     /// The listed file of a character name (compared without regard to case), by its name on
     /// disk; name + ".acs" when none is listed.
     [[nodiscard]] QString CharacterFileOf(const QString& name) const;

@@ -40,6 +40,9 @@ public:
     /// slot is the number of characters loaded now. Returns the request of the move, if any.
     virtual std::optional<platform::AgentRequest> PlaceCharacter(
         platform::AgentCharacter& character, std::optional<int> slot) = 0;
+    /// The contact keys of the conversation being read, in the client's order (none when
+    /// nothing is read or the client does not say).
+    [[nodiscard]] virtual QStringList ReadConversationContacts() const = 0;
 };
 
 /// What the character menu asks of the conversation monitor: implemented by the monitor,

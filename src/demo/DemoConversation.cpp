@@ -73,7 +73,7 @@ void DemoConversation::Start() {
     // Left and right of the main window, which opens in the middle of the screen, with room
     // above for the characters. The lively one opens last, so it is the one selected to read.
     Open({kCy}, QString(), {860, 200, 360, 300},
-         {{5000, Kind::Say, kCy, u"are you there? :)"_s},
+         {{3000, Kind::Say, kCy, u"are you there? :)"_s},
           {12000, Kind::Say, kCy, u"ttyl, meeting now (sigh)"_s}});
     Open({kAnn, kBob}, u"Ann :) says:\r\nhello"_s, {90, 380, 360, 320}, Script());
     m_timer->SetEnabled(true);
@@ -101,6 +101,7 @@ qint32 DemoConversation::Open(const QList<platform::SimContactInfo>& contacts,
     Playing playing;
     playing.Chat = std::make_unique<DemoChat>(m_messenger, hwnd);
     playing.Steps = std::move(steps);
+    playing.Opening = contacts;
     if (!playing.Steps.isEmpty()) playing.WaitMs = playing.Steps.first().PauseMs;
     const auto placed = m_playing.emplace(hwnd, std::move(playing));
     Playing& added = placed.first->second;
@@ -111,6 +112,13 @@ qint32 DemoConversation::Open(const QList<platform::SimContactInfo>& contacts,
 void DemoConversation::Tick() {
     // Conversations whose windows have closed are let go here, not while they close.
     std::erase_if(m_playing, [](const auto& entry) { return entry.second.Chat->Closed(); });
+    if (m_readingWindow) {
+        if (const qint32 read = m_readingWindow(); read != m_read) {
+            m_read = read;
+            if (const auto found = m_playing.find(read); found != m_playing.end())
+                Replay(read, found->second);
+        }
+    }
     for (auto& [hwnd, playing] : m_playing) {
         playing.WaitMs -= kTickMs;
         while (playing.WaitMs <= 0 && playing.Next < playing.Steps.size()) {
@@ -132,6 +140,25 @@ void DemoConversation::Tick() {
     }
 }
 
+void DemoConversation::Replay(qint32 hwnd, Playing& playing) {
+    if (playing.Chat->Closed() || !m_messenger.HasWindow(hwnd)) return;
+    // Who left comes back; who joined later stays (the script's join then changes nothing).
+    for (const platform::SimContactInfo& contact : std::as_const(playing.Opening))
+        if (!HasContact(hwnd, contact.Signin)) m_messenger.AddWindowContact(hwnd, contact);
+    if (playing.Typing && playing.Next < playing.Steps.size())
+        m_messenger.RaiseTyping(playing.Steps.at(playing.Next).Who.Signin, false);
+    playing.Typing = false;
+    playing.Next = 0;
+    playing.WaitMs = playing.Steps.isEmpty() ? 0 : playing.Steps.first().PauseMs;
+}
+
+bool DemoConversation::HasContact(qint32 hwnd, const QString& signin) const {
+    const auto contacts = m_messenger.WindowHandle(hwnd)->Contacts();
+    for (int i = 0; i < contacts->Count(); ++i)
+        if (contacts->Item(i)->SigninName().compare(signin, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
 void DemoConversation::Perform(qint32 hwnd, const DemoStep& step) {
     if (!m_messenger.HasWindow(hwnd)) return;
     switch (step.What) {
@@ -140,10 +167,11 @@ void DemoConversation::Perform(qint32 hwnd, const DemoStep& step) {
             m_messenger.AppendHistory(hwnd, HistoryEntry(step.Who.Friendly, step.Text));
             break;
         case Kind::Join:
-            m_messenger.AddWindowContact(hwnd, step.Who);
+            if (!HasContact(hwnd, step.Who.Signin)) m_messenger.AddWindowContact(hwnd, step.Who);
             break;
         case Kind::Leave:
-            m_messenger.RemoveWindowContact(hwnd, step.Who.Signin);
+            if (HasContact(hwnd, step.Who.Signin))
+                m_messenger.RemoveWindowContact(hwnd, step.Who.Signin);
             break;
     }
 }

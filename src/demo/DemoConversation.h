@@ -52,6 +52,12 @@ public:
     void Start();
     /// Opens one more conversation running the main script; answers its window handle.
     qint32 NewConversation();
+    /// Follows what the program reads (the handle of the conversation being read, 0 when none):
+    /// a conversation's script begins again, with its first participants back, each time the
+    /// program starts reading it, so that whoever starts reading hears it from the beginning.
+    void FollowReading(std::function<qint32()> readingWindow) {
+        m_readingWindow = std::move(readingWindow);
+    }
     /// The chat of an open window, or nullptr.
     [[nodiscard]] DemoChat* Chat(qint32 hwnd) const;
 
@@ -63,6 +69,8 @@ private:
         std::unique_ptr<DemoChat> Chat;
         std::unique_ptr<QObject, DeleteLater> View;
         QList<DemoStep> Steps;
+        /// Who is in the conversation when it opens.
+        QList<platform::SimContactInfo> Opening;
         int Next = 0;
         qint64 WaitMs = 0;
         /// The contact of the next message has been seen typing it.
@@ -72,13 +80,19 @@ private:
     qint32 Open(const QList<platform::SimContactInfo>& contacts, const QString& history,
                 platform::SimMessenger::Geometry geometry, QList<DemoStep> steps);
     void Tick();
+    /// Plays a conversation's script again from its beginning.
+    void Replay(qint32 hwnd, Playing& playing);
     void Perform(qint32 hwnd, const DemoStep& step);
+    [[nodiscard]] bool HasContact(qint32 hwnd, const QString& signin) const;
 
     platform::SimMessenger& m_messenger;
     ViewFactory m_makeView;
     std::map<qint32, Playing> m_playing;
     qint32 m_nextHwnd = kFirstHwnd;
     std::unique_ptr<platform::Timer> m_timer;
+    std::function<qint32()> m_readingWindow;
+    /// The conversation being read at the last tick.
+    qint32 m_read = 0;
 };
 
 }  // namespace parlovox::demo

@@ -97,6 +97,7 @@ public:
     std::optional<platform::AgentRequest> PlaceCharacter(platform::AgentCharacter& character,
                                                          std::optional<int> slot) override;
     void ReArrangeLoadedCharacterPositions() override;
+    [[nodiscard]] QStringList ReadConversationContacts() const override;
     void AddAutoHideBalloonFeatureToAllLoadedChars(bool autoHideBal);
 
     /// The unread mail count of the inbox, or -111 when the client does not give it.

@@ -27,6 +27,17 @@ qint32 Fit16(qint32 value) {
 
 }  // namespace
 
+QStringList MSNControl::ReadConversationContacts() const {
+    QStringList keys;
+    if (!m_deps.State.ReadingActive) return keys;
+    const auto window = GetWindowAt(m_deps.State.ReadingWindowHandle);
+    if (!window) return keys;
+    const auto contacts = window->Contacts();
+    for (int i = 0; i < contacts->Count(); ++i)
+        keys << contacts->Item(i)->SigninName();
+    return keys;
+}
+
 std::optional<platform::AgentRequest> MSNControl::PlaceCharacter(
     platform::AgentCharacter& character, std::optional<int> slot) {
     if (!m_deps.State.ReadingActive) return std::nullopt;

@@ -124,6 +124,38 @@ TEST_F(DemoConversationTest, HistoryEntriesHaveAHeaderLineAndLfBetweenTheMessage
     }
 }
 
+TEST_F(DemoConversationTest, AConversationPlaysAgainFromItsBeginningEachTimeItsReadingStarts) {
+    qint32 read = 0;
+    demo.FollowReading([&read] { return read; });
+    const qint32 hwnd = demo.NewConversation();
+    const auto window = messenger.WindowHandle(hwnd);
+    const QStringList opening = SigninNames(*window);
+    const DemoStep& first = DemoConversation::Script().first();
+    const QString firstEntry = HistoryEntry(first.Who.Friendly, first.Text);
+    // The script plays to its end before anybody reads it: some left, some joined.
+    clock.Advance(120000);
+    ASSERT_NE(SigninNames(*window), opening);
+    const QString played = window->History();
+
+    for (int reading = 1; reading <= 2; ++reading) {
+        read = hwnd;
+        clock.Advance(DemoConversation::kTickMs);
+        // Whoever left is back at once; who joined later stays.
+        for (const QString& signin : opening)
+            EXPECT_TRUE(SigninNames(*window).contains(signin)) << signin.toStdString();
+        const qsizetype before = window->History().size();
+        clock.Advance(first.PauseMs);
+        EXPECT_EQ(window->History().mid(before), firstEntry) << "reading " << reading;
+        // Reading stops: the script goes on where it is, and starts over at the next reading.
+        read = 0;
+        clock.Advance(120000);
+    }
+    EXPECT_TRUE(window->History().startsWith(played));
+    // A contact who is there already does not join twice.
+    QStringList now = SigninNames(*window);
+    EXPECT_EQ(now.removeDuplicates(), 0);
+}
+
 TEST_F(DemoConversationTest, StartOpensTwoConversationsThatTalkOnTheirOwn) {
     demo.Start();
     EXPECT_THAT(log.events, ElementsAre(u"created 1001"_s, u"created 1002"_s));

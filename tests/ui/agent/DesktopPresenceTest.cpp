@@ -16,8 +16,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QMenu>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +42,14 @@ public:
     void Shutdown() override { seen << u"Shutdown"_s; }
 };
 
+/// The menu's "Say That Again" entry, or nullptr.
+QAction* SayAgainEntry(const QMenu& menu) {
+    for (QAction* const action : menu.actions()) {
+        if (action->text() == u"Say That &Again"_s) return action;
+    }
+    return nullptr;
+}
+
 AgentOperation Op(const char* op, const QString& text = {}, qint32 a = 0, qint32 b = 0,
                   const QString& extra = {}) {
     AgentOperation operation;
@@ -59,7 +67,8 @@ protected:
     DesktopPresenceTest() {
         charfile::WriteCharacterFile(test::TinyCharacter(u"Tiny"_s), file);
         presence = std::make_unique<DesktopPresence>(
-            PresenceContext{u"ann@x"_s, file, [this] { return &events; }},
+            PresenceContext{u"ann@x"_s, file, [this] { return &events; },
+                            [this] { return spokenAudioOff; }},
             DesktopPresence::Parts{speaker, mixer, clock,
                                    [this](const QString& page) { pages << page; }});
     }
@@ -89,6 +98,7 @@ protected:
     VirtualClock clock;
     Events events;
     QStringList pages;
+    bool spokenAudioOff = false;
     std::unique_ptr<DesktopPresence> presence;
 };
 
@@ -232,19 +242,13 @@ TEST_F(DesktopPresenceTest, KeepingUpShowsTheOldestLinesInOneBalloonAndCutsALong
 }
 
 TEST_F(DesktopPresenceTest, SayThatAgainSaysTheLastLineAgainAsItWasShownAndSpoken) {
-    const auto sayAgain = [](QMenu& menu) -> QAction* {
-        for (QAction* const action : menu.actions()) {
-            if (action->text() == u"Say That &Again"_s) return action;
-        }
-        return nullptr;
-    };
     presence->Request(Op("Commands.Add", u"Q%ann@x"_s, 1, 0, u"&Quick Message"_s));
     presence->Request(Op("Balloon.Style", {}, BalloonOn | BalloonAutoPace));
     presence->Request(Op("Show"));
     {
         const std::unique_ptr<QMenu> menu = In().BuildMenu();
-        ASSERT_NE(sayAgain(*menu), nullptr);
-        EXPECT_FALSE(sayAgain(*menu)->isEnabled()) << "nothing said yet";
+        ASSERT_NE(SayAgainEntry(*menu), nullptr);
+        EXPECT_FALSE(SayAgainEntry(*menu)->isEnabled()) << "nothing said yet";
     }
     const QString shown = u"one two three four five six"_s;
     const QString spoken = u"uno dos tres cuatro cinco seis"_s;  // 30 ms
@@ -263,12 +267,34 @@ TEST_F(DesktopPresenceTest, SayThatAgainSaysTheLastLineAgainAsItWasShownAndSpoke
     Pass(1100);
 
     const std::unique_ptr<QMenu> menu = In().BuildMenu();
-    ASSERT_TRUE(sayAgain(*menu)->isEnabled());
-    sayAgain(*menu)->trigger();
+    ASSERT_TRUE(SayAgainEntry(*menu)->isEnabled());
+    SayAgainEntry(*menu)->trigger();
     QCoreApplication::processEvents();
     EXPECT_TRUE(events.seen.isEmpty()) << "the agent's own entry raises no command";
     EXPECT_EQ(speaker.Texts(), (QStringList{spoken, spoken}));
     EXPECT_EQ(In().Balloon().Text(), shown);
+}
+
+TEST_F(DesktopPresenceTest, SayThatAgainFollowsTheSpokenAudioSettingInForceNow) {
+    presence->Request(Op("Balloon.Style", {}, BalloonOn | BalloonAutoPace));
+    presence->Request(Op("Show"));
+    presence->Speak({u"said aloud"_s, 1033, {}}, false);
+    Pass(1500);
+    ASSERT_EQ(speaker.Texts(), QStringList{u"said aloud"_s});
+
+    // Spoken audio is switched off: the line is shown again, and not said.
+    spokenAudioOff = true;
+    SayAgainEntry(*In().BuildMenu())->trigger();
+    Pass(100);
+    EXPECT_EQ(speaker.Texts(), QStringList{u"said aloud"_s});
+    EXPECT_TRUE(In().Balloon().isVisible());
+    EXPECT_EQ(In().Balloon().Text(), u"said aloud"_s);
+    Pass(5000);
+    // And on again: said aloud again.
+    spokenAudioOff = false;
+    SayAgainEntry(*In().BuildMenu())->trigger();
+    Pass(100);
+    EXPECT_EQ(speaker.Texts(), (QStringList{u"said aloud"_s, u"said aloud"_s}));
 }
 
 TEST_F(DesktopPresenceTest, ADoubleClickIsRaisedWithItsButtonShiftAndPlace) {

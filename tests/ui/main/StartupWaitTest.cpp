@@ -53,6 +53,8 @@ protected:
         window.Attach(program->MainFrm());
         program->StartWhenMessengerReady(kDeadlineMs, [this] { ++started; });
     }
+    // The program goes before the client it was made on.
+    void TearDown() override { program.reset(); }
 
     static constexpr int kDeadlineMs = 2000;
     LateMessenger late{messenger};

@@ -45,6 +45,9 @@ struct PresenceContext {
     /// Where the character's notifications go (nullptr: nowhere); post them, never call from
     /// inside a request.
     std::function<AgentEvents*()> Events;
+    /// Whether lines are said without a sound now (spoken audio off), for a line the presence
+    /// says again of itself; empty: as the line was first said.
+    std::function<bool()> Silent;
 };
 
 using PresenceMaker = std::function<std::unique_ptr<CharacterPresence>(const PresenceContext&)>;

@@ -47,7 +47,8 @@ void SpeakingAgent::Performed(const AgentOperation& operation) {
         std::shared_ptr<CharacterPresence> presence;
         if (m_parts.Present) {
             presence =
-                m_parts.Present({operation.Id, operation.Text, [this] { return EventSink(); }});
+                m_parts.Present({operation.Id, operation.Text, [this] { return EventSink(); },
+                                 [this] { return !m_options.Current().SpokenAudio; }});
         } else {
             presence = std::make_shared<VoicePresence>(m_parts.Speaker, m_parts.Mixer);
         }

@@ -89,6 +89,7 @@ DesktopPresence::Impl::Impl(const PresenceContext& context, Parts parts,
                             charfile::CharacterData character)
     : m_id(context.Id),
       m_events(context.Events),
+      m_silent(context.Silent),
       m_parts(std::move(parts)),
       m_character(std::move(character)),
       m_player(std::make_unique<AnimationPlayer>(m_character, m_parts.Timers)),
@@ -277,7 +278,12 @@ void DesktopPresence::Impl::StopTalking() {
 }
 
 void DesktopPresence::Impl::SayAgain() {
-    if (m_lastLine) Add(*m_lastLine);
+    if (!m_lastLine) return;
+    // Said under the settings in force now: silently while spoken audio is off (and muted
+    // with everything else while the characters are muted).
+    LineItem again = *m_lastLine;
+    if (m_silent) again.Silent = m_silent();
+    Add(std::move(again));
 }
 
 void DesktopPresence::Impl::LeaveAnimation() {

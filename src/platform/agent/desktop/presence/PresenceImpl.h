@@ -125,6 +125,7 @@ private:
 
     QString m_id;
     std::function<AgentEvents*()> m_events;
+    std::function<bool()> m_silent;
     Parts m_parts;
     charfile::CharacterData m_character;
     std::unique_ptr<AnimationPlayer> m_player;
