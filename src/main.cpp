@@ -9,6 +9,8 @@
 #include "platform/agent/desktop/audio/Mixer.h"
 #include "platform/agent/desktop/audio/NullAudioOutput.h"
 #include "platform/agent/desktop/audio/qt/ProgramOutput.h"
+#include "platform/agent/desktop/balloon/BalloonPlacement.h"
+#include "platform/agent/desktop/layers/WindowLayers.h"
 #include "platform/agent/desktop/presence/DesktopPresence.h"
 #include "platform/agent/options/OutputOptions.h"
 #include "platform/agent/voice/EngineLineSpeaker.h"
@@ -139,7 +141,7 @@ public:
                 return std::make_unique<platform::desktop::DesktopPresence>(
                     c, platform::desktop::DesktopPresence::Parts{
                            m_speaker, m_mixer, clock,
-                           [this](const QString& page) { ShowOptions(page); }});
+                           [this](const QString& page) { ShowOptions(page); }, &m_balloons});
             }});
         // The settings window is a program of its own: what it stores is taken in here.
         QObject::connect(&m_follow, &QTimer::timeout, &m_follow,
@@ -191,6 +193,8 @@ private:
     QString m_device;
     int m_stops = 0;  // times the device stopped while playing
     platform::EngineLineSpeaker m_speaker;
+    /// Where the characters' balloons stand, so that none covers another.
+    platform::desktop::BalloonSpace m_balloons;
     std::unique_ptr<platform::SpeakingAgent> m_agent;
     QTimer m_follow;
 };
@@ -202,6 +206,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Parlovox"));
     QApplication::setApplicationVersion(app::ProgramVersion());
     QApplication::setQuitOnLastWindowClosed(false);  // the program lives on in the tray
+    // Parlovox's own windows, dialogs and message boxes are never under a character.
+    application.installEventFilter(new platform::desktop::ProgramWindowsAbove(&application));
 
     const QString programFolder = QApplication::applicationDirPath();
     const app::ProgramSettings settings =
@@ -257,6 +263,8 @@ int main(int argc, char* argv[]) {
                          {},
                          shortcuts.get()});
     window.Attach(program.MainFrm());
+    // A copy of the program started while this one runs calls this one to the front.
+    instanceLock.SetOnCalled([&program] { program.MainFrm().BringToFront(); });
     RegisterForms(forms, program, settings, shell, clock, window);
 
     // The demo client's conversations are chat windows of their own beside the main window.

@@ -4,6 +4,7 @@
 
 #include "app/ProgramSettings.h"
 #include "platform/agent/desktop/audio/qt/ProgramOutput.h"
+#include "platform/agent/desktop/layers/WindowLayers.h"
 #include "platform/agent/options/AgentOptionsDialog.h"
 #include "platform/store/sqlite/SqliteStore.h"
 
@@ -15,6 +16,8 @@ int main(int argc, char* argv[]) {
     using namespace parlovox;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Parlovox Character Options"));
+    // Its window is one of Parlovox's own: never under a character.
+    application.installEventFilter(new platform::desktop::ProgramWindowsAbove(&application));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("The settings of Parlovox's characters."));

@@ -25,6 +25,8 @@ Loader::Loader(ProcessState& state, RegFunctions& reg, platform::Messenger& mess
 
 void Loader::RunStartupSequence() {
     if (m_instanceLock.AnotherCopyRunning()) {
+        // The copy that runs comes to the front, where the user is told to look for it.
+        m_instanceLock.CallRunningCopy();
         m_shell.MsgBox(QStringLiteral("Parlovox already running!"),
                        QStringLiteral("Another copy of Parlovox is currently running.") + CrLf +
                            QStringLiteral("Parlovox could be minimized to your system tray "

@@ -102,6 +102,7 @@ qint32 DemoConversation::Open(const QList<platform::SimContactInfo>& contacts,
     playing.Chat = std::make_unique<DemoChat>(m_messenger, hwnd);
     playing.Steps = std::move(steps);
     playing.Opening = contacts;
+    playing.Started = !m_readingWindow;
     if (!playing.Steps.isEmpty()) playing.WaitMs = playing.Steps.first().PauseMs;
     const auto placed = m_playing.emplace(hwnd, std::move(playing));
     Playing& added = placed.first->second;
@@ -120,6 +121,7 @@ void DemoConversation::Tick() {
         }
     }
     for (auto& [hwnd, playing] : m_playing) {
+        if (!playing.Started) continue;
         playing.WaitMs -= kTickMs;
         while (playing.WaitMs <= 0 && playing.Next < playing.Steps.size()) {
             playing.Typing = false;
@@ -148,6 +150,7 @@ void DemoConversation::Replay(qint32 hwnd, Playing& playing) {
     if (playing.Typing && playing.Next < playing.Steps.size())
         m_messenger.RaiseTyping(playing.Steps.at(playing.Next).Who.Signin, false);
     playing.Typing = false;
+    playing.Started = true;
     playing.Next = 0;
     playing.WaitMs = playing.Steps.isEmpty() ? 0 : playing.Steps.first().PauseMs;
 }

@@ -53,8 +53,9 @@ public:
     /// Opens one more conversation running the main script; answers its window handle.
     qint32 NewConversation();
     /// Follows what the program reads (the handle of the conversation being read, 0 when none):
-    /// a conversation's script begins again, with its first participants back, each time the
-    /// program starts reading it, so that whoever starts reading hears it from the beginning.
+    /// from then on a conversation's script waits for the program to start reading it, and
+    /// begins again, with its first participants back, each time its reading starts again, so
+    /// that whoever starts reading hears it from the beginning. Call it before Start.
     void FollowReading(std::function<qint32()> readingWindow) {
         m_readingWindow = std::move(readingWindow);
     }
@@ -71,6 +72,8 @@ private:
         QList<DemoStep> Steps;
         /// Who is in the conversation when it opens.
         QList<platform::SimContactInfo> Opening;
+        /// The script is playing (it waits for its reading while the reading is followed).
+        bool Started = true;
         int Next = 0;
         qint64 WaitMs = 0;
         /// The contact of the next message has been seen typing it.

@@ -39,7 +39,9 @@ public:
 class FakeLock final : public platform::InstanceLock {
 public:
     bool another = false;
+    int calls = 0;
     bool AnotherCopyRunning() override { return another; }
+    void CallRunningCopy() override { ++calls; }
 };
 
 /// Records the order of the steps other subsystems own; the first agent check creates the
@@ -183,6 +185,7 @@ TEST_F(LoaderTest, ASigninRerunsTheSequenceWithoutTheOnceOnlySteps) {
 TEST_F(LoaderTest, ASecondCopySaysSoAndEndsBeforeDoingAnything) {
     lock.another = true;
     EXPECT_THROW(Run(), ProgramEnded);
+    EXPECT_EQ(lock.calls, 1) << "the running copy is called to the front";
     ExpectEndedWithOnlyMessage(u"Parlovox already running!"_s);
     EXPECT_EQ(shell.MessageBoxes[0].Text,
               u"Another copy of Parlovox is currently running.\r\nParlovox could be minimized to "

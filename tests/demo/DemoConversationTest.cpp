@@ -124,7 +124,7 @@ TEST_F(DemoConversationTest, HistoryEntriesHaveAHeaderLineAndLfBetweenTheMessage
     }
 }
 
-TEST_F(DemoConversationTest, AConversationPlaysAgainFromItsBeginningEachTimeItsReadingStarts) {
+TEST_F(DemoConversationTest, AConversationPlaysFromItsBeginningEachTimeItsReadingStarts) {
     qint32 read = 0;
     demo.FollowReading([&read] { return read; });
     const qint32 hwnd = demo.NewConversation();
@@ -132,10 +132,10 @@ TEST_F(DemoConversationTest, AConversationPlaysAgainFromItsBeginningEachTimeItsR
     const QStringList opening = SigninNames(*window);
     const DemoStep& first = DemoConversation::Script().first();
     const QString firstEntry = HistoryEntry(first.Who.Friendly, first.Text);
-    // The script plays to its end before anybody reads it: some left, some joined.
+    // Nobody reads it: it waits.
     clock.Advance(120000);
-    ASSERT_NE(SigninNames(*window), opening);
-    const QString played = window->History();
+    EXPECT_EQ(window->History(), QString());
+    EXPECT_EQ(SigninNames(*window), opening);
 
     for (int reading = 1; reading <= 2; ++reading) {
         read = hwnd;
@@ -146,11 +146,12 @@ TEST_F(DemoConversationTest, AConversationPlaysAgainFromItsBeginningEachTimeItsR
         const qsizetype before = window->History().size();
         clock.Advance(first.PauseMs);
         EXPECT_EQ(window->History().mid(before), firstEntry) << "reading " << reading;
-        // Reading stops: the script goes on where it is, and starts over at the next reading.
-        read = 0;
+        // The script plays to its end (some leave, some join) and the reading stops.
         clock.Advance(120000);
+        EXPECT_NE(SigninNames(*window), opening) << "reading " << reading;
+        read = 0;
+        clock.Advance(DemoConversation::kTickMs);
     }
-    EXPECT_TRUE(window->History().startsWith(played));
     // A contact who is there already does not join twice.
     QStringList now = SigninNames(*window);
     EXPECT_EQ(now.removeDuplicates(), 0);

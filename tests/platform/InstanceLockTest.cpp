@@ -2,8 +2,11 @@
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QLocalSocket>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +35,41 @@ TEST(FileInstanceLock, ASecondCopySeesTheFirstUntilItEnds) {
     }
     FileInstanceLock later(path);
     EXPECT_FALSE(later.AnotherCopyRunning());
+}
+
+TEST(FileInstanceLock, ASecondCopyCallsTheFirstToTheFront) {
+    test::TempFolder folder;
+    const QString path = folder.Path(QStringLiteral("parlovox.lock"));
+    FileInstanceLock first(path);
+    int calls = 0;
+    first.SetOnCalled([&calls] { ++calls; });
+    ASSERT_FALSE(first.AnotherCopyRunning());
+    for (int copy = 1; copy <= 2; ++copy) {
+        FileInstanceLock second(path);
+        ASSERT_TRUE(second.AnotherCopyRunning());
+        second.CallRunningCopy();
+        QDeadlineTimer deadline(5000);
+        while (calls < copy && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        EXPECT_EQ(calls, copy);
+    }
+    // Anything other than the call is not taken for one.
+    QLocalSocket stranger;
+    stranger.connectToServer(path + QStringLiteral(".call"));
+    ASSERT_TRUE(stranger.waitForConnected(2000));
+    stranger.write("rm -rf /\n");
+    stranger.waitForBytesWritten(2000);
+    // The first copy reads it, and hangs up.
+    QDeadlineTimer deadline(5000);
+    while (stranger.state() != QLocalSocket::UnconnectedState && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        stranger.waitForDisconnected(0);
+    }
+    EXPECT_EQ(stranger.state(), QLocalSocket::UnconnectedState);
+    EXPECT_EQ(calls, 2);
+    // Nobody to call: nothing happens, quickly.
+    FileInstanceLock alone(folder.Path(QStringLiteral("other.lock")));
+    alone.CallRunningCopy();
 }
 
 TEST(FileInstanceLock, ACrashedCopyLeavesItFree) {

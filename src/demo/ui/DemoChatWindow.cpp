@@ -1,5 +1,7 @@
 #include "demo/ui/DemoChatWindow.h"
 
+#include "platform/agent/desktop/layers/WindowLayers.h"
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -29,6 +31,8 @@ DemoChatWindow::DemoChatWindow(DemoChat& chat, std::function<void()> newConversa
       m_input(new QLineEdit(this)),
       m_send(new QPushButton(u"&Send"_s, this)) {
     setObjectName(u"DemoChatWindow"_s);
+    // The messenger client's window: the characters stand above it, as above Pidgin's.
+    platform::desktop::SetWindowRole(*this, platform::desktop::WindowRole::Client);
     m_history->setObjectName(u"History"_s);
     m_participants->setObjectName(u"Participants"_s);
     m_input->setObjectName(u"Input"_s);

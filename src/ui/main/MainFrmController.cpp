@@ -376,6 +376,12 @@ void MainFrmController::SystemMenuRestoreWindow_Click() {
     m_windowHidden = !m_windowHidden;
 }
 
+void MainFrmController::BringToFront() {
+    if (!m_deps.State.StartupDone) return;  // it is not there yet
+    if (m_windowHidden) SystemMenuRestoreWindow_Click();
+    if (!m_windowHidden) IgnoreFailure([&] { m_deps.View.BringToFront(); });
+}
+
 void MainFrmController::SystemMenuStopReadingConver_Click() {
     if (m_deps.State.ReadingActive) StartConvButt_Click();
 }

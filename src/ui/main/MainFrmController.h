@@ -96,6 +96,9 @@ public:
 
     // Tray.
     void SystemMenuRestoreWindow_Click();
+    /// Another copy of the program was started: the window comes back from the tray (as the
+    /// tray's Restore does) or, shown already, to the front.
+    void BringToFront();
     void SystemMenuStopReadingConver_Click();
     void SystemMenuExitParlovox_Click() { ParlovoxMenuExit_Click(); }
     /// Every character stops talking now; the reading goes on.

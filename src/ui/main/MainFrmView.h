@@ -94,6 +94,8 @@ public:
     virtual void SetTrayIcon(bool present) = 0;
     /// The conversation list's entries changed.
     virtual void ListChanged(const controls::CoolListChange& change) = 0;
+    /// The shown window comes to the front and takes the focus.
+    virtual void BringToFront() {}
 };
 
 }  // namespace parlovox::ui

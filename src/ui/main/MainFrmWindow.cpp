@@ -369,6 +369,12 @@ void MainFrmWindow::SetVisible(ControlName control, bool visible) {
         widget->setVisible(visible);
 }
 
+void MainFrmWindow::BringToFront() {
+    showNormal();
+    raise();
+    activateWindow();
+}
+
 void MainFrmWindow::SetCheck(ControlName control, int value) {
     if (auto* box = qobject_cast<QCheckBox*>(m_controls.value(control.Text()))) {
         const QSignalBlocker block(box);

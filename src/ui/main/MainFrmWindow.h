@@ -45,6 +45,7 @@ public:
     void SetWindowWidthTwips(int twips) override;
     void SetTrayIcon(bool present) override;
     void ListChanged(const controls::CoolListChange&) override {}
+    void BringToFront() override;
 
     /// Pixels for a length in twips on this screen.
     [[nodiscard]] int Px(int twips) const;

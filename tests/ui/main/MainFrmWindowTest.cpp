@@ -115,5 +115,21 @@ TEST_F(MainFrmWindowTest, WithoutANotificationAreaTheWindowGoesToTheTaskBar) {
     EXPECT_TRUE(window.isMinimized());
 }
 
+TEST_F(MainFrmWindowTest, AnotherCopyBringsTheWindowBackToTheFront) {
+    // Put away (minimised here, where there is no tray): the call restores it.
+    window.findChild<QAction*>(u"ParlovoxMenuMinimize"_s)->trigger();
+    ASSERT_TRUE(window.isMinimized());
+    program->MainFrm().BringToFront();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.isMinimized());
+    EXPECT_FALSE(program->MainFrm().WindowHidden());
+    EXPECT_EQ(window.findChild<QAction*>(u"SystemMenuRestoreWindow"_s)->text(),
+              u"&Minimize Parlovox"_s);
+    // Shown already: it stays shown.
+    program->MainFrm().BringToFront();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(program->MainFrm().WindowHidden());
+}
+
 }  // namespace
 }  // namespace parlovox::ui

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 
 #include <cerrno>
 #include <utility>
@@ -15,6 +17,9 @@ namespace parlovox::platform {
 namespace {
 
 const QString kLockName = QStringLiteral("parlovox.lock");
+/// What a copy says to call the running one to the front.
+const QByteArray kCall = QByteArrayLiteral("front\n");
+constexpr int kCallWaitMs = 500;
 
 /// True for a folder owned by this user that no one else can write. With followLink false,
 /// a symbolic link is refused: whoever made it could point it anywhere.
@@ -40,6 +45,7 @@ bool MakeOwnFolder(const QString& folder) {
 FileInstanceLock::FileInstanceLock(QString lockFilePath) : m_path(std::move(lockFilePath)) {}
 
 FileInstanceLock::~FileInstanceLock() {
+    m_server.reset();
     if (m_fd >= 0) ::close(m_fd);
 }
 
@@ -63,7 +69,43 @@ bool FileInstanceLock::AnotherCopyRunning() {
         return true;
     }
     m_fd = fd;
+    Listen();
     return false;
+}
+
+void FileInstanceLock::Listen() {
+    m_server = std::make_unique<QLocalServer>();
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    // A socket left by a copy that crashed: this copy holds the lock, so nobody listens on it.
+    QLocalServer::removeServer(CallPath());
+    if (!m_server->listen(CallPath())) {
+        m_server.reset();  // it runs all the same; it only cannot be called
+        return;
+    }
+    QObject::connect(m_server.get(), &QLocalServer::newConnection, m_server.get(), [this] {
+        while (QLocalSocket* const caller = m_server->nextPendingConnection()) {
+            QObject::connect(caller, &QLocalSocket::disconnected, caller,
+                             &QLocalSocket::deleteLater);
+            QObject::connect(caller, &QLocalSocket::readyRead, caller, [this, caller] {
+                // Only the call itself is taken; anything else ends the connection.
+                if (caller->bytesAvailable() < kCall.size()) return;
+                const bool call = caller->read(kCall.size()) == kCall;
+                caller->disconnectFromServer();
+                if (call && m_onCalled) m_onCalled();
+            });
+        }
+    });
+}
+
+void FileInstanceLock::CallRunningCopy() {
+    if (m_path.isEmpty()) return;
+    QLocalSocket socket;
+    socket.connectToServer(CallPath());
+    if (!socket.waitForConnected(kCallWaitMs)) return;
+    socket.write(kCall);
+    socket.waitForBytesWritten(kCallWaitMs);
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(kCallWaitMs);
 }
 
 QString FileInstanceLock::ChooseLockPath(const Places& places) {

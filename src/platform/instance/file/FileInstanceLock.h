@@ -4,11 +4,17 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
+
+class QLocalServer;
+
 namespace parlovox::platform {
 
 /// An exclusive advisory lock (flock) on a file in a folder that only this user can write.
 /// The kernel releases it when the holder ends in any way, so a crashed copy never leaves it
-/// taken.
+/// taken. The holder listens on a local socket beside the lock file ("parlovox.lock" gives
+/// "parlovox.lock.call"), where another copy calls it to the front.
 class FileInstanceLock final : public InstanceLock {
 public:
     /// An empty path means that no safe place was found: no lock is taken and every copy runs.
@@ -18,6 +24,8 @@ public:
     FileInstanceLock& operator=(const FileInstanceLock&) = delete;
 
     [[nodiscard]] bool AnotherCopyRunning() override;
+    void CallRunningCopy() override;
+    void SetOnCalled(std::function<void()> onCalled) override { m_onCalled = std::move(onCalled); }
 
     /// The folders a lock file may go in.
     struct Places {
@@ -36,8 +44,13 @@ public:
     [[nodiscard]] static QString DefaultPath();
 
 private:
+    [[nodiscard]] QString CallPath() const { return m_path + QStringLiteral(".call"); }
+    void Listen();
+
     QString m_path;
     int m_fd = -1;
+    std::unique_ptr<QLocalServer> m_server;
+    std::function<void()> m_onCalled;
 };
 
 }  // namespace parlovox::platform

@@ -5,6 +5,8 @@
 #include <QPolygonF>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 namespace parlovox::platform::desktop {
 
@@ -15,11 +17,16 @@ int ClampLow(int value, int low, int high) {
     return std::max(low, std::min(value, high));
 }
 
+/// The area the two rectangles share, in pixels.
+qint64 Covered(const QRect& a, const QRect& b) {
+    const QRect common = a.intersected(b);
+    return qint64(common.width()) * common.height();
+}
+
 }  // namespace
 
 BalloonPlacement BalloonPlacement::Place(const QRect& character, const QSize& size,
-                                         const QRect& screen) {
-    BalloonPlacement placement;
+                                         const QRect& screen, const QList<QRect>& others) {
     const int width = size.width();
     const int height = size.height();
     const int headX = character.left() + character.width() / 2;
@@ -28,9 +35,48 @@ BalloonPlacement BalloonPlacement::Place(const QRect& character, const QSize& si
     const int roomAbove = character.top() - screen.top();
     const int roomBelow = screen.bottom() - character.bottom();
     const bool above = height <= roomAbove || (height > roomBelow && roomAbove >= roomBelow);
-    placement.Side = above ? TailSide::Bottom : TailSide::Top;
+    const auto clampLeft = [&](int left) {
+        return ClampLow(left, screen.left(), screen.right() + 1 - width);
+    };
+    const int centred = clampLeft(headX - width / 2);
+    if (others.isEmpty()) return Build(character, size, screen, above, centred);
 
-    const int left = ClampLow(headX - width / 2, screen.left(), screen.right() + 1 - width);
+    // The places to try: on the chosen side, then the other, each centred and then beside each
+    // other balloon, the nearest first.
+    QList<int> lefts{centred};
+    for (const QRect& other : others)
+        lefts << clampLeft(other.left() - width) << clampLeft(other.right() + 1);
+    std::stable_sort(lefts.begin(), lefts.end(), [centred](int a, int b) {
+        return std::abs(a - centred) < std::abs(b - centred);
+    });
+    std::optional<BalloonPlacement> best;
+    qint64 bestCovered = 0;
+    for (const bool side : {above, !above}) {
+        for (const int left : lefts) {
+            // Beside the character, where the tail reaches it.
+            if (left != centred && (left + width <= character.left() || left > character.right()))
+                continue;
+            const BalloonPlacement candidate = Build(character, size, screen, side, left);
+            qint64 covered = 0;
+            for (const QRect& other : others)
+                covered += Covered(candidate.Frame, other);
+            if (covered == 0) return candidate;
+            if (!best || covered < bestCovered) {
+                best = candidate;
+                bestCovered = covered;
+            }
+        }
+    }
+    return *best;
+}
+
+BalloonPlacement BalloonPlacement::Build(const QRect& character, const QSize& size,
+                                         const QRect& screen, bool above, int left) {
+    BalloonPlacement placement;
+    const int width = size.width();
+    const int height = size.height();
+    const int headX = character.left() + character.width() / 2;
+    placement.Side = above ? TailSide::Bottom : TailSide::Top;
     const int top = above ? character.top() - height : character.bottom() + 1;
     placement.Frame =
         QRect(left, ClampLow(top, screen.top(), screen.bottom() + 1 - height), width, height);

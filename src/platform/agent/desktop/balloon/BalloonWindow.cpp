@@ -1,6 +1,7 @@
 #include "platform/agent/desktop/balloon/BalloonWindow.h"
 
 #include "platform/agent/Agent.h"
+#include "platform/agent/desktop/layers/WindowLayers.h"
 
 #include <QBitmap>
 #include <QFontMetrics>
@@ -15,10 +16,12 @@ namespace parlovox::platform::desktop {
 
 using namespace Qt::StringLiterals;
 
-BalloonWindow::BalloonWindow(Clock& clock, QWidget* parent)
+BalloonWindow::BalloonWindow(Clock& clock, BalloonSpace* space, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                          Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint) {
+                          Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint),
+      m_space(space) {
     setObjectName(u"Balloon"_s);
+    SetWindowRole(*this, WindowRole::Desktop);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
     setFocusPolicy(Qt::NoFocus);
@@ -28,7 +31,9 @@ BalloonWindow::BalloonWindow(Clock& clock, QWidget* parent)
     });
 }
 
-BalloonWindow::~BalloonWindow() = default;
+BalloonWindow::~BalloonWindow() {
+    if (m_space) m_space->Remove(this);
+}
 
 void BalloonWindow::Start(const QString& text, const charfile::BalloonInfo& info, qint32 style,
                           const QRect& characterRect, const QRect& screenRect) {
@@ -54,8 +59,12 @@ void BalloonWindow::Start(const QString& text, const charfile::BalloonInfo& info
     m_borderColor = QColor::fromRgb(info.BorderColor);
     m_active = true;
     Place();
+    const bool showing = !isVisible();
     show();
     update();
+    // A window comes up on top of the others that stay on top: the program's own windows go
+    // back above it.
+    if (showing) RaiseProgramWindows();
 }
 
 void BalloonWindow::RevealTo(qsizetype offset) {
@@ -93,6 +102,7 @@ void BalloonWindow::Hide() {
     m_layout = {};
     m_sourceText.clear();
     m_revealed = 0;
+    if (m_space) m_space->Remove(this);
     hide();
 }
 
@@ -104,8 +114,9 @@ QStringList BalloonWindow::ShownLines() const {
 }
 
 void BalloonWindow::Place() {
-    const BalloonPlacement placement =
-        BalloonPlacement::Place(m_character, m_layout.Size(), m_screen);
+    const BalloonPlacement placement = BalloonPlacement::Place(
+        m_character, m_layout.Size(), m_screen, m_space ? m_space->Others(this) : QList<QRect>());
+    if (m_space) m_space->Put(this, placement.Frame);
     const bool reshape = placement.Frame.size() != m_placement.Frame.size() ||
                          placement.Side != m_placement.Side ||
                          placement.TailBaseX - placement.Frame.left() !=

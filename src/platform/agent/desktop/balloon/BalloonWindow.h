@@ -41,8 +41,9 @@ public:
     /// How long a finished line stays before an auto-hiding balloon goes.
     static constexpr int AutoHideDelayMs = 2000;
 
-    /// The clock makes the auto-hide timer and must outlive the window.
-    explicit BalloonWindow(Clock& clock, QWidget* parent = nullptr);
+    /// The clock makes the auto-hide timer and must outlive the window; so must the space, where
+    /// the balloon stands clear of the others that share it (none: it places itself alone).
+    explicit BalloonWindow(Clock& clock, BalloonSpace* space = nullptr, QWidget* parent = nullptr);
     ~BalloonWindow() override;
     BalloonWindow(const BalloonWindow&) = delete;
     BalloonWindow& operator=(const BalloonWindow&) = delete;
@@ -82,6 +83,7 @@ private:
     void StopAutoHide();
 
     std::unique_ptr<Timer> m_autoHide;
+    BalloonSpace* m_space;
     QString m_sourceText;
     charfile::BalloonInfo m_info;
     BalloonLayout m_layout;

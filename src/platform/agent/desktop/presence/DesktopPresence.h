@@ -12,6 +12,8 @@ class Mixer;
 
 namespace parlovox::platform::desktop {
 
+class BalloonSpace;
+
 /// A character on the desktop: its window, its animations, its word balloon and its voice.
 /// Requests are performed one after another with the timing of the character's file:
 /// - Show plays the Showing state with the window shown, Hide the Hiding state and then hides
@@ -43,6 +45,9 @@ public:
         Clock& Timers;
         /// Opens the agent's settings window at a page.
         std::function<void(const QString& page)> ShowOptions;
+        /// Where every character's balloon stands, so that none covers another; nullptr: this
+        /// character's balloon is placed alone.
+        BalloonSpace* Balloons = nullptr;
     };
 
     /// Reads the character file; throws PlatformError when it cannot be read.

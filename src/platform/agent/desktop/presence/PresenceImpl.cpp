@@ -94,7 +94,7 @@ DesktopPresence::Impl::Impl(const PresenceContext& context, Parts parts,
       m_character(std::move(character)),
       m_player(std::make_unique<AnimationPlayer>(m_character, m_parts.Timers)),
       m_window(std::make_unique<CharacterWindow>(m_character)),
-      m_balloon(std::make_unique<BalloonWindow>(m_parts.Timers)) {
+      m_balloon(std::make_unique<BalloonWindow>(m_parts.Timers, m_parts.Balloons)) {
     m_player->OnFrameChanged = [this](qsizetype, qsizetype) {
         m_window->ShowPlayerFrame(*m_player);
     };
@@ -381,7 +381,7 @@ bool DesktopPresence::Impl::BeginMove(const QPoint& asked) {
         screens << screen->availableGeometry();
     const QRect wanted(asked, m_window->size());
     const QPoint to = KeptWholeOn(wanted, ScreenFor(wanted, screens, QCursor::pos()));
-    const QPoint from = m_window->pos();
+    const QPoint from = m_window->Placed().topLeft();
     if (!m_window->isVisible() || from == to) {
         m_window->Move(to);
         Follow();
@@ -421,7 +421,7 @@ bool DesktopPresence::Impl::BeginLine(LineItem& item) {
     m_lineSpoken = item.Line.Text == text ? -1 : item.Line.Text.size();
     if (m_window->isVisible()) {
         m_balloon->Start(text, m_character.Balloon.value_or(charfile::BalloonInfo{}),
-                         m_balloonStyle, m_window->geometry(), Screen());
+                         m_balloonStyle, m_window->Placed(), Screen());
     }
     if (!m_player->FrameHasMouths()) {
         m_speakingState = !m_player->PlayState(QStringLiteral("Speaking")).isEmpty();
@@ -465,7 +465,7 @@ bool DesktopPresence::Impl::BeginSkipped(const SkippedItem& skipped) {
     const QString text = SkippedLinesText(skipped.Lines);
     m_lineOpen = true;
     m_balloon->Start(text, m_character.Balloon.value_or(charfile::BalloonInfo{}), m_balloonStyle,
-                     m_window->geometry(), Screen());
+                     m_window->Placed(), Screen());
     m_balloon->RevealTo(text.size());
     EndAfter(SkippedShownMs, m_started);
     return false;
@@ -543,7 +543,7 @@ void DesktopPresence::Impl::LineEnded(quint64 item) {
 bool DesktopPresence::Impl::BeginSound(SoundItem& item) {
     if (m_window->isVisible() && !item.Text.trimmed().isEmpty()) {
         m_balloon->Start(item.Text, m_character.Balloon.value_or(charfile::BalloonInfo{}),
-                         m_balloonStyle, m_window->geometry(), Screen());
+                         m_balloonStyle, m_window->Placed(), Screen());
         m_balloon->RevealTo(item.Text.size());
     }
     try {
@@ -600,11 +600,11 @@ void DesktopPresence::Impl::PlayIdle() {
 }
 
 void DesktopPresence::Impl::Follow() {
-    m_balloon->Follow(m_window->geometry());
+    m_balloon->Follow(m_window->Placed());
 }
 
 QRect DesktopPresence::Impl::Screen() const {
-    const QScreen* screen = QGuiApplication::screenAt(m_window->geometry().center());
+    const QScreen* screen = QGuiApplication::screenAt(m_window->Placed().center());
     if (!screen) screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
 }

@@ -4,11 +4,13 @@
 #include "platform/agent/charfile/FrameComposer.h"
 #include "platform/agent/desktop/character/AnimationPlayer.h"
 #include "platform/agent/desktop/character/ui/X11Desktop.h"
+#include "platform/agent/desktop/layers/WindowLayers.h"
 
 #include <QApplication>
 #include <QBitmap>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 namespace parlovox::platform::desktop {
 
@@ -35,6 +37,7 @@ CharacterWindow::CharacterWindow(cf::CharacterData character, Shape shape, QWidg
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
     setFocusPolicy(Qt::NoFocus);
     if (m_translucent) setAttribute(Qt::WA_TranslucentBackground);
+    SetWindowRole(*this, WindowRole::Desktop);
     // Named after its character in window lists (it never shows a title bar).
     setWindowTitle(m_character.NameFor(0x0409));
     setFixedSize(qMax(1, int(m_character.Width)), qMax(1, int(m_character.Height)));
@@ -90,6 +93,17 @@ CharacterWindow::Composed CharacterWindow::Compose(const Key& key) {
     return composed;
 }
 
+void CharacterWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Once the window manager has it: at the bottom of the windows that stay on top, under
+    // the balloons and the program's windows (of this process and of its settings program),
+    // and above every other window. The show event comes before the window is mapped.
+    QTimer::singleShot(0, this, [this] {
+        lower();
+        RaiseProgramWindows();
+    });
+}
+
 void CharacterWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -104,7 +118,7 @@ void CharacterWindow::mousePressEvent(QMouseEvent* event) {
         m_leftDown = true;
         m_dragging = false;
         m_pressGlobal = global;
-        m_grabOffset = global - pos();
+        m_grabOffset = global - m_place;
     }
     event->accept();
 }
@@ -117,7 +131,7 @@ void CharacterWindow::mouseMoveEvent(QMouseEvent* event) {
         return;  // a shaky click is not a drag
     }
     m_dragging = true;
-    move(global - m_grabOffset);
+    Move(global - m_grabOffset);
     event->accept();
 }
 
@@ -126,7 +140,7 @@ void CharacterWindow::mouseReleaseEvent(QMouseEvent* event) {
     const bool dragged = m_dragging;
     m_leftDown = false;
     m_dragging = false;
-    if (dragged) Q_EMIT Dragged(pos());
+    if (dragged) Q_EMIT Dragged(m_place);
     event->accept();
 }
 

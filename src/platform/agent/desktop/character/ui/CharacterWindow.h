@@ -47,7 +47,14 @@ public:
     /// Shows the player's current frame with its visible mouth.
     void ShowPlayerFrame(const AnimationPlayer& player);
     /// Moves the window so that its top-left corner is at point, in screen pixels.
-    void Move(QPoint topLeft) { move(topLeft); }
+    void Move(QPoint topLeft) {
+        m_place = topLeft;
+        move(topLeft);
+    }
+    /// Where the window was put (by Move or by the user's drag), in screen pixels. What the
+    /// window system reports may lag behind it, or be the window manager's own idea for a
+    /// moment after the window is shown again.
+    [[nodiscard]] QRect Placed() const { return {m_place, size()}; }
 
     /// Whether the window is translucent (else the mask alone shapes it).
     [[nodiscard]] bool IsTranslucent() const { return m_translucent; }
@@ -66,6 +73,7 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -99,6 +107,7 @@ private:
     bool m_dragging = false;
     QPoint m_pressGlobal;
     QPoint m_grabOffset;  // from the window's top-left to the pointer
+    QPoint m_place;
 };
 
 }  // namespace parlovox::platform::desktop
