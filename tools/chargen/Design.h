@@ -27,6 +27,9 @@ public:
 
     [[nodiscard]] virtual QString Name() const = 0;
     [[nodiscard]] virtual QString Description() const = 0;
+    /// The frame every pose is drawn on. It holds the widest and tallest poses whole (leaning
+    /// into a move, jumping, arms up) with their props, and keeps its outermost pixels
+    /// transparent: what reaches past it would be cut off straight along the edge.
     [[nodiscard]] virtual QSize Canvas() const = 0;
     [[nodiscard]] virtual Voice SpeechVoice() const = 0;
     /// The balloon's background and border.
@@ -39,8 +42,10 @@ public:
     /// The head's centre in the figure's coordinates, and its size, for the props.
     [[nodiscard]] virtual QPointF HeadCentre() const = 0;
     [[nodiscard]] virtual double HeadSize() const = 0;
-    /// Where the feet stand: pixels above the canvas's bottom edge.
-    [[nodiscard]] virtual double Footing() const { return 4; }
+    /// Where the feet stand: pixels above the canvas's bottom edge. Leaning turns the figure
+    /// round the middle of its feet, which lowers the far side of its base, and some poses slump
+    /// or reach below the feet; the footing leaves room for them.
+    [[nodiscard]] virtual double Footing() const = 0;
 };
 
 /// Every character we ship.

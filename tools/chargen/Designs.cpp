@@ -28,7 +28,10 @@ public:
     QString Description() const override {
         return QStringLiteral("A friendly violet octopus who waves with two of its arms");
     }
-    QSize Canvas() const override { return {190, 170}; }
+    // Wide for the streaks beside it when it moves up and the arms when it leans, tall for the
+    // sparkles over its stretched head as it hides; the legs reach below the feet.
+    QSize Canvas() const override { return {224, 202}; }
+    double Footing() const override { return 15; }
     Voice SpeechVoice() const override { return {175, 150, 1, QStringLiteral("Bubbly")}; }
     QColor BalloonBack() const override { return QColor(0xf5, 0xec, 0xff); }
     QColor BalloonBorder() const override { return Outline; }
@@ -114,7 +117,10 @@ public:
     QString Description() const override {
         return QStringLiteral("A prickly but kind cactus living in a terracotta pot");
     }
-    QSize Canvas() const override { return {140, 184}; }
+    // Wide for the arms when it leans into a move, tall for the flower in the surprised jump;
+    // the pot's far corner dips below the feet when it leans.
+    QSize Canvas() const override { return {178, 197}; }
+    double Footing() const override { return 8; }
     Voice SpeechVoice() const override { return {140, 85, 2, QStringLiteral("Calm")}; }
     QColor BalloonBack() const override { return QColor(0xee, 0xfa, 0xe8); }
     QColor BalloonBorder() const override { return Outline; }
@@ -202,7 +208,10 @@ public:
     QString Description() const override {
         return QStringLiteral("A cheerful teapot who always has something brewing");
     }
-    QSize Canvas() const override { return {184, 150}; }
+    // Wide for the spout when it leans into a move right; the streaks as it moves down pass
+    // below its feet.
+    QSize Canvas() const override { return {206, 157}; }
+    double Footing() const override { return 15; }
     Voice SpeechVoice() const override { return {160, 125, 1, QStringLiteral("Warm")}; }
     QColor BalloonBack() const override { return QColor(0xe6, 0xf7, 0xf5); }
     QColor BalloonBorder() const override { return Outline; }
@@ -290,7 +299,10 @@ public:
     QString Description() const override {
         return QStringLiteral("A round little chick, small in size and big in voice");
     }
-    QSize Canvas() const override { return {150, 154}; }
+    // Wide for the streaks beside it when it moves up and the wings when it leans; the streaks
+    // as it moves down pass below its feet.
+    QSize Canvas() const override { return {192, 170}; }
+    double Footing() const override { return 16; }
     Voice SpeechVoice() const override { return {190, 175, 0, QStringLiteral("Lively")}; }
     QColor BalloonBack() const override { return QColor(0xff, 0xfa, 0xdc); }
     QColor BalloonBorder() const override { return Outline; }
@@ -408,13 +420,15 @@ public:
     QString Description() const override {
         return QStringLiteral("A soft little cloud who drifts wherever the talk goes");
     }
-    QSize Canvas() const override { return {190, 144}; }
+    // Wide for the puffs and hands when it leans into a move, tall for the cheering jump; it
+    // floats, and the streaks as it moves down pass below it.
+    QSize Canvas() const override { return {210, 157}; }
+    double Footing() const override { return 19; }
     Voice SpeechVoice() const override { return {130, 110, 2, QStringLiteral("Dreamy")}; }
     QColor BalloonBack() const override { return QColor(0xf0, 0xf6, 0xff); }
     QColor BalloonBorder() const override { return Outline; }
     QPointF HeadCentre() const override { return {0, -56}; }
     double HeadSize() const override { return 66; }
-    double Footing() const override { return 8; }
 
     void DrawFigure(QPainter& p, const Pose& pose) const override {
         static constexpr struct {
@@ -457,7 +471,10 @@ public:
     QString Description() const override {
         return QStringLiteral("A sturdy acorn from the old oak, patient and curious");
     }
-    QSize Canvas() const override { return {140, 176}; }
+    // Wide for the arms when it leans into a move, tall for the stalk in the surprised jump;
+    // the feet dip below their line when it leans or slumps.
+    QSize Canvas() const override { return {158, 189}; }
+    double Footing() const override { return 9; }
     Voice SpeechVoice() const override { return {120, 70, 2, QStringLiteral("Deep")}; }
     QColor BalloonBack() const override { return QColor(0xfb, 0xf1, 0xe4); }
     QColor BalloonBorder() const override { return Outline; }

@@ -1,4 +1,5 @@
-// The characters the build draws into the program folder: complete, distinct and readable.
+// The characters the build draws into the program folder: complete, distinct, readable and
+// drawn whole within their frames.
 
 #include "platform/agent/charfile/CharFileReader.h"
 #include "platform/agent/charfile/FrameComposer.h"
@@ -35,6 +36,31 @@ int FigureHeight(const QImage& frame) {
         }
     }
     return top < 0 ? 0 : bottom - top + 1;
+}
+
+/// The outer edges of a frame with an opaque pixel on them. The generator draws on a canvas of
+/// the character's size, so a limb or prop that reaches past it is cut off straight along the
+/// edge; a whole figure leaves the outermost rows and columns transparent.
+QStringList EdgesTouched(const QImage& frame) {
+    const int right = frame.width() - 1;
+    const int bottom = frame.height() - 1;
+    const auto opaque = [&frame](int x, int y) { return qAlpha(frame.pixel(x, y)) != 0; };
+    bool left = false, top = false, atRight = false, atBottom = false;
+    for (int x = 0; x <= right; ++x) {
+        top = top || opaque(x, 0);
+        atBottom = atBottom || opaque(x, bottom);
+    }
+    for (int y = 0; y <= bottom; ++y) {
+        left = left || opaque(0, y);
+        atRight = atRight || opaque(right, y);
+    }
+    QStringList edges;
+    for (const auto& [touched, name] :
+         {std::pair{left, u"left"_s}, std::pair{top, u"top"_s}, std::pair{atRight, u"right"_s},
+          std::pair{atBottom, u"bottom"_s}}) {
+        if (touched) edges << name;
+    }
+    return edges;
 }
 
 TEST(ShippedCharacters, AtLeastSixEachNamedAsItsFileWithItsOwnVoiceAndPicture) {
@@ -107,6 +133,37 @@ TEST(ShippedCharacters, HaveTheStatesAndAnimationsTheProgramPlays) {
         }
         EXPECT_EQ(mouths.size(), MouthShapeCount);
     }
+}
+
+// Every frame of every animation, as the program draws it, and with each mouth the frame can
+// speak with. Nothing is meant to touch the frame's edge, the bottom one included: the feet and
+// the pot stand above it with room for a figure that leans, slumps or reaches below its feet.
+TEST(ShippedCharacters, NoFrameIsCutOffByTheFrameEdge) {
+    const QStringList files = ShippedFiles();
+    ASSERT_FALSE(files.isEmpty());
+    QStringList clipped;
+    for (const QString& file : files) {
+        const CharacterData c = ReadCharacterFile(file);
+        const QString character = QFileInfo(file).completeBaseName();
+        for (qsizetype a = 0; a < c.Animations.size(); ++a) {
+            const Animation& animation = c.Animations[a];
+            for (qsizetype f = 0; f < animation.Frames.size(); ++f) {
+                QList<int> mouths{NoMouth};
+                for (const MouthOverlay& overlay : animation.Frames[f].Mouths)
+                    mouths << overlay.Mouth;
+                for (const int mouth : mouths) {
+                    const QStringList edges = EdgesTouched(ComposeFrame(c, a, f, mouth));
+                    if (edges.isEmpty()) continue;
+                    const QString with = mouth == NoMouth ? QString() : u" mouth %1"_s.arg(mouth);
+                    clipped << u"%1 %2 frame %3%4: %5"_s.arg(character, animation.Name)
+                                   .arg(f)
+                                   .arg(with, edges.join(u", "_s));
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(clipped.isEmpty()) << "cut off at the frame's edge:\n"
+                                   << clipped.join(u'\n').toStdString();
 }
 
 }  // namespace
