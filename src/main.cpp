@@ -21,6 +21,7 @@
 #include "platform/messenger/purple/dbus/DBusPurpleBus.h"
 #include "platform/messenger/purple/x11/X11ClientWindows.h"
 #include "platform/messenger/sim/SimMessenger.h"
+#include "platform/session/DesktopSession.h"
 #include "platform/shell/qt/QtShell.h"
 #include "platform/shortcut/x11/DesktopShortcuts.h"
 #include "platform/store/sqlite/SqliteStore.h"
@@ -202,6 +203,11 @@ private:
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Chosen before Qt starts: see QtPlatformFor.
+    if (const QByteArray platformName =
+            platform::QtPlatformFor(QProcessEnvironment::systemEnvironment());
+        !platformName.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platformName);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Parlovox"));
     QApplication::setApplicationVersion(app::ProgramVersion());

@@ -6,6 +6,7 @@
 #include "platform/agent/desktop/audio/qt/ProgramOutput.h"
 #include "platform/agent/desktop/layers/WindowLayers.h"
 #include "platform/agent/options/AgentOptionsDialog.h"
+#include "platform/session/DesktopSession.h"
 #include "platform/store/sqlite/SqliteStore.h"
 
 #include <QApplication>
@@ -14,6 +15,11 @@
 
 int main(int argc, char* argv[]) {
     using namespace parlovox;
+    // As Parlovox itself: on X11 (through XWayland in a Wayland session).
+    if (const QByteArray platformName =
+            platform::QtPlatformFor(QProcessEnvironment::systemEnvironment());
+        !platformName.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platformName);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Parlovox Character Options"));
     // Its window is one of Parlovox's own: never under a character.

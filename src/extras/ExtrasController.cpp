@@ -113,6 +113,10 @@ QString ExtrasController::ShortcutKeys(ShortcutId id) const {
     return id == ShortcutId::StopTalking ? extras.StopTalkingKeys : extras.MuteKeys;
 }
 
+QString ExtrasController::ShortcutLimits() const {
+    return m_deps.Shortcuts.Limits();
+}
+
 QString ExtrasController::ShortcutProblem(ShortcutId id) const {
     return id == ShortcutId::StopTalking ? m_stopProblem : m_muteProblem;
 }

@@ -52,6 +52,8 @@ public:
     [[nodiscard]] QString ShortcutKeys(ShortcutId id) const;
     /// Why a shortcut is not registered; "" when it is (or when it is empty on purpose).
     [[nodiscard]] QString ShortcutProblem(ShortcutId id) const;
+    /// Where the shortcuts work on this desktop when not in every window; "" when they do.
+    [[nodiscard]] QString ShortcutLimits() const;
 
     /// Called after anything a window shows of these changed (the options of another account,
     /// the mute state, a shortcut's registration).

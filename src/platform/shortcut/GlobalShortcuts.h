@@ -19,6 +19,9 @@ public:
     /// What runs (on the user-interface thread, never inside Register) when a registered
     /// chord is pressed.
     virtual void SetHandler(std::function<void(int id)> handler) = 0;
+    /// Where registered shortcuts work, as a sentence for the user, on a desktop where they do
+    /// not work in every window; "" where they do.
+    [[nodiscard]] virtual QString Limits() const { return {}; }
 };
 
 }  // namespace parlovox::platform

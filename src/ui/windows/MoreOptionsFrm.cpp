@@ -85,6 +85,10 @@ MoreOptionsFrm::MoreOptionsFrm(extras::ExtrasController& extras, const app::Proc
     m_muted = new QLabel(keys);
     m_muted->setTextFormat(Qt::PlainText);
     grid->addWidget(m_muted, 4, 0, 1, 3);
+    m_limits = new QLabel(keys);
+    m_limits->setTextFormat(Qt::PlainText);
+    m_limits->setWordWrap(true);
+    grid->addWidget(m_limits, 5, 0, 1, 3);
     layout->addWidget(keys);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
@@ -169,6 +173,8 @@ void MoreOptionsFrm::Refresh() {
     show(extras::ShortcutId::StopTalking, m_stop);
     show(extras::ShortcutId::Mute, m_mute);
     m_muted->setText(m_extras.Muted() ? QStringLiteral("The characters are muted.") : QString());
+    m_limits->setText(m_extras.ShortcutLimits());
+    m_limits->setVisible(!m_limits->text().isEmpty());
 }
 
 }  // namespace parlovox::ui

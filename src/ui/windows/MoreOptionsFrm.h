@@ -44,6 +44,7 @@ private:
     ShortcutRow m_stop;
     ShortcutRow m_mute;
     QLabel* m_muted = nullptr;
+    QLabel* m_limits = nullptr;
 };
 
 }  // namespace parlovox::ui

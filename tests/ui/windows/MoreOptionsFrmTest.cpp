@@ -93,12 +93,39 @@ TEST_F(MoreOptionsFrmTest, ItShowsTheStoredValuesAndWhyAShortcutIsNotRegistered)
     const auto edits = form->findChildren<QKeySequenceEdit*>();
     ASSERT_EQ(edits.size(), 2);
     EXPECT_EQ(edits.at(0)->keySequence(), QKeySequence(u"Ctrl+Alt+S"_s));
-    EXPECT_EQ(ShownProblems(), QStringList(2, u"Global shortcuts need an X11 desktop session."_s));
+    EXPECT_EQ(ShownProblems(),
+              QStringList(2,
+                          u"Global shortcuts need an X11 desktop session (or, in a Wayland "
+                          u"session, Parlovox running through XWayland, as it does unless "
+                          u"QT_QPA_PLATFORM says otherwise)."_s));
 
     // No shortcut at all is a choice: nothing to explain.
     extras.SetShortcut(extras::ShortcutId::Mute, QString());
     EXPECT_EQ(ShownProblems().size(), 1);
     EXPECT_TRUE(edits.at(1)->keySequence().isEmpty());
+}
+
+/// Shortcuts that are taken, but work only in some windows.
+class PartlyWorkingShortcuts final : public platform::GlobalShortcuts {
+public:
+    QString Register(int, const QString&) override { return {}; }
+    void Unregister(int) override {}
+    void SetHandler(std::function<void(int)>) override {}
+    QString Limits() const override { return u"Only while some programs have the keyboard."_s; }
+};
+
+TEST_F(MoreOptionsFrmTest, WhereTheShortcutsWorkOnlyInSomeWindowsItSaysWhere) {
+    PartlyWorkingShortcuts partly;
+    extras::ExtrasController limited{{state, reg, agent, partly}};
+    limited.OptionsLoaded();
+    form = std::make_unique<MoreOptionsFrm>(limited, state, nullptr);
+    form->show();
+    QStringList shown;
+    for (const QLabel* label : form->findChildren<QLabel*>())
+        if (!label->isHidden()) shown << label->text();
+    EXPECT_TRUE(shown.contains(u"Only while some programs have the keyboard."_s))
+        << shown.join(u'|').toStdString();
+    EXPECT_TRUE(ShownProblems().isEmpty()) << "both are registered";
 }
 
 }  // namespace

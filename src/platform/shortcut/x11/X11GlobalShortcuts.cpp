@@ -100,8 +100,8 @@ ModifierBits FindModifierBits(xcb_connection_t* connection, xcb_key_symbols_t* s
 
 }  // namespace
 
-X11GlobalShortcuts::X11GlobalShortcuts(xcb_connection_t* connection)
-    : m_connection(connection), m_root(RootOf(connection)) {
+X11GlobalShortcuts::X11GlobalShortcuts(xcb_connection_t* connection, QString limits)
+    : m_connection(connection), m_limits(std::move(limits)), m_root(RootOf(connection)) {
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 

@@ -18,7 +18,9 @@ namespace parlovox::platform {
 class X11GlobalShortcuts final : public GlobalShortcuts, private QAbstractNativeEventFilter {
 public:
     /// connection is Qt's connection to the X server; it must outlive this object.
-    explicit X11GlobalShortcuts(xcb_connection_t* connection);
+    /// `limits` is what Limits() says (XWayland in a Wayland session sees only the keys typed
+    /// into X11 programs).
+    explicit X11GlobalShortcuts(xcb_connection_t* connection, QString limits = {});
     ~X11GlobalShortcuts() override;
     X11GlobalShortcuts(const X11GlobalShortcuts&) = delete;
     X11GlobalShortcuts& operator=(const X11GlobalShortcuts&) = delete;
@@ -26,6 +28,7 @@ public:
     [[nodiscard]] QString Register(int id, const QString& keys) override;
     void Unregister(int id) override;
     void SetHandler(std::function<void(int id)> handler) override;
+    [[nodiscard]] QString Limits() const override { return m_limits; }
 
 private:
     /// One registered chord: its key, its modifier bits, and every modifier set grabbed for it
@@ -41,6 +44,7 @@ private:
     void Release(const Grab& grab);
 
     xcb_connection_t* const m_connection;
+    const QString m_limits;
     const xcb_window_t m_root;
     std::map<int, Grab> m_grabs;
     std::function<void(int id)> m_handler;
