@@ -10,6 +10,7 @@ const platform::SimContactInfo kAnn{u"ann@example.com"_s, u"Ann :)"_s};
 const platform::SimContactInfo kBob{u"bob@example.com"_s, u"Bob"_s};
 const platform::SimContactInfo kCy{u"cy@example.com"_s, u"Cy (at work)"_s};
 const platform::SimContactInfo kDee{u"dee@example.com"_s, u"Dee"_s};
+const platform::SimContactInfo kEve{u"eve@example.com"_s, u"Eve"_s};
 
 /// Where the windows of new conversations open: each a little lower and to the right.
 platform::SimMessenger::Geometry NewWindowPlace(int index) {
@@ -41,7 +42,7 @@ void DemoConversation::SignIn(platform::SimMessenger& messenger) {
     messenger.SigninName = u"you@example.com"_s;
     messenger.FriendlyName = u"You"_s;
     messenger.Unread = 2;
-    messenger.Contacts = {kAnn, kBob, kCy, kDee};
+    messenger.Contacts = {kAnn, kBob, kCy, kDee, kEve};
 }
 
 const QList<DemoStep>& DemoConversation::Script() {
@@ -61,10 +62,14 @@ const QList<DemoStep>& DemoConversation::Script() {
         {4000, Kind::Say, kAnn, u"yes, they are great (y) (l)"_s},
         {3000, Kind::Say, kDee, u"where are they? link pls"_s},
         {3000, Kind::Say, kBob, u"www.example.com/pictures :)"_s},
+        {2500, Kind::Join, kEve, {}},
+        {2000, Kind::Say, kEve, u"hi all! did somebody say pictures? :D"_s},
         {5000, Kind::Say, kDee, u"wowww (lol) that fish!!"_s},
         {3500, Kind::Say, kBob, u"ok I have to go, bye all (sigh)"_s},
         {1500, Kind::Leave, kBob, {}},
         {4000, Kind::Say, kAnn, u"bye Bob! :("_s},
+        {3000, Kind::Join, kCy, {}},
+        {2500, Kind::Say, kCy, u"back from my meeting, what did I miss? ;)"_s},
     };
     return steps;
 }
@@ -72,7 +77,7 @@ const QList<DemoStep>& DemoConversation::Script() {
 void DemoConversation::Start() {
     // Left and right of the main window, which opens in the middle of the screen, with room
     // above for the characters. The lively one opens last, so it is the one selected to read.
-    Open({kCy}, QString(), {860, 200, 360, 300},
+    Open({kCy}, u"Cy (at work) says:\r\nmorning! :)"_s, {860, 200, 360, 300},
          {{3000, Kind::Say, kCy, u"are you there? :)"_s},
           {12000, Kind::Say, kCy, u"ttyl, meeting now (sigh)"_s}});
     Open({kAnn, kBob}, u"Ann :) says:\r\nhello"_s, {90, 380, 360, 320}, Script());

@@ -133,6 +133,7 @@ public:
     void OnContactTyping(const QString& signinName, bool typing) override {
         MSNAPI_OnContactTyping(signinName, typing);
     }
+    void OnHistoryChanged(const std::shared_ptr<platform::ConversationWnd>& window) override;
 
 private:
     static QString WindowKey(qint32 hwnd);

@@ -38,6 +38,13 @@ bool NamesSpeaker(const QString& head, const QString& friendlyName) {
 
 }  // namespace
 
+void MSNControl::OnHistoryChanged(const std::shared_ptr<platform::ConversationWnd>& window) {
+    if (!m_deps.State.ReadingActive || !window) return;
+    qint32 hwnd = 0;
+    IgnoreFailure([&] { hwnd = window->HWND(); });
+    if (hwnd == m_deps.State.ReadingWindowHandle) m_readMoniter->Wake();
+}
+
 void MSNControl::ReadMoniter_Timer() {
     if (!m_deps.State.ReadingActive) {
         currentUser.clear();
@@ -50,6 +57,10 @@ void MSNControl::ReadMoniter_Timer() {
     const qsizetype length = history.size();
     if (LastReadPosition >= length) {
         currentUser.clear();
+        // Until the history changes, every tick would end right here: a client that says when
+        // it changes lets the timer rest meanwhile.
+        if (window && m_deps.MSNAPI != nullptr && m_deps.MSNAPI->TellsHistoryChanges())
+            m_readMoniter->Park();
         return;
     }
 

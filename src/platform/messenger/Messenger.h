@@ -115,6 +115,11 @@ public:
         Q_UNUSED(signinName);
         Q_UNUSED(typing);
     }
+    /// A window's history has grown (or changed). Raised by clients that tell it
+    /// (Messenger::TellsHistoryChanges), after the change.
+    virtual void OnHistoryChanged(const std::shared_ptr<ConversationWnd>& window) {
+        Q_UNUSED(window);
+    }
 };
 
 /// The client object.
@@ -133,6 +138,9 @@ public:
 
     /// Where the client delivers its notifications; nullptr stops them.
     virtual void SetEventSink(MessengerEvents* sink) = 0;
+    /// Whether OnHistoryChanged follows every change of a window's history, so that a reader
+    /// may rest while none comes.
+    [[nodiscard]] virtual bool TellsHistoryChanges() const { return false; }
 
     /// Runs `ready` once the adapter holds the client's first state, or knows that it cannot have
     /// it (then every call fails as with a missing client): the start-up sequence asks for the

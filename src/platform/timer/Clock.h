@@ -14,6 +14,11 @@ public:
     virtual ~Timer() = default;
     virtual void SetEnabled(bool on) = 0;
     [[nodiscard]] virtual bool Enabled() const = 0;
+    /// Its next ticks would change nothing until Wake (or until it is switched on again): a
+    /// real timer may stop firing meanwhile, so that an idle program does not wake up. It stays
+    /// enabled. A timer that keeps firing is right too (ticks that change nothing).
+    virtual void Park() {}
+    virtual void Wake() {}
 };
 
 /// Makes timers: real ones in the program, virtual ones in the tests and the scenario runner.

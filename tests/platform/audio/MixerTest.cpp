@@ -138,21 +138,21 @@ INSTANTIATE_TEST_SUITE_P(
 namespace parlovox::audio {
 namespace {
 
-TEST(Mixer, SaysHowMuchItCanMixWithoutAStreamRunningDryAndWhenSoundComes) {
+TEST(Mixer, SaysHowMuchItCanMixWithoutAStreamRunningDryAndWhenStreamsChange) {
     Mixer mixer(PcmFormat{44100, 2});
-    int sounds = 0;
-    mixer.SetOnSound([&sounds] { ++sounds; });
+    int activity = 0;
+    mixer.SetOnActivity([&activity] { ++activity; });
     EXPECT_EQ(mixer.FramesReady(), 0) << "no stream";
 
     // A stream with nothing written yet holds no one back, and has nothing to play.
     const auto waiting = mixer.Open(PcmFormat{22050, 1});
     EXPECT_EQ(mixer.FramesReady(), 0);
-    EXPECT_EQ(sounds, 0);
+    EXPECT_EQ(activity, 1);
 
     // 100 ms at 22 050 Hz is 4410 frames at 44 100 Hz, less what the converter keeps back.
     const auto speech = mixer.Open(PcmFormat{22050, 1});
     speech->Write(test::Constant(1000, 2205, 1));
-    EXPECT_EQ(sounds, 1);
+    EXPECT_EQ(activity, 3);
     const qint64 ready = mixer.FramesReady();
     EXPECT_GT(ready, 4000);
     EXPECT_LE(ready, 4410);
@@ -160,7 +160,7 @@ TEST(Mixer, SaysHowMuchItCanMixWithoutAStreamRunningDryAndWhenSoundComes) {
     const auto sound = mixer.Open(PcmFormat{44100, 2});
     sound->Write(test::Constant(1000, 1000, 2));
     EXPECT_LT(mixer.FramesReady(), 1000);
-    EXPECT_EQ(sounds, 2);
+    EXPECT_EQ(activity, 5);
 
     // Pulling what is ready leaves them whole: no silence inside their sound.
     std::vector<qint16> out(std::size_t(mixer.FramesReady()) * 2);
@@ -170,16 +170,16 @@ TEST(Mixer, SaysHowMuchItCanMixWithoutAStreamRunningDryAndWhenSoundComes) {
     // Finished streams play out whatever is asked; cancelled ones not at all.
     speech->Finish();
     sound->Cancel();
-    EXPECT_EQ(sounds, 3);  // a finish, not a cancel
+    EXPECT_EQ(activity, 7);
     EXPECT_EQ(mixer.FramesReady(), Mixer::kAllReady);
     std::vector<qint16> rest(44100 * 2);
     mixer.Pull(rest, 0);
     mixer.SetBufferedFrames(0);
     EXPECT_EQ(mixer.FramesReady(), 0) << "played out";
 
-    mixer.SetOnSound({});
+    mixer.SetOnActivity({});
     waiting->Write(test::Constant(1000, 1000, 1));
-    EXPECT_EQ(sounds, 3);
+    EXPECT_EQ(activity, 7);
     EXPECT_GT(mixer.FramesReady(), 0);
 }
 

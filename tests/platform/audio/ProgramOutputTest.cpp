@@ -83,6 +83,30 @@ TEST(ProgramOutput, PlaysAToneThroughARunningSoundServer) {
     ASSERT_TRUE(ended) << "the tone did not play to its end";
     EXPECT_NEAR(double(stream->PositionUs()), 200'000, 2'000);
     EXPECT_TRUE(qt->Running()) << qt->StopReason().toStdString();
+
+    // A second of silence, and the device rests; the next tone wakes it and plays whole.
+    QEventLoop rest;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &rest, [&] {
+        if (qt->Resting()) rest.quit();
+    });
+    poll.start(20);
+    QTimer::singleShot(10'000, &rest, &QEventLoop::quit);
+    rest.exec();
+    ASSERT_TRUE(qt->Resting());
+    ended = false;
+    const auto again = mixer.Open(PcmFormat{22050, 1}, [&] {
+        ended = true;
+        loop.quit();
+    });
+    again->Write(test::Tone(22050, 1, 440, 22050 / 5));
+    again->Finish();
+    QTimer::singleShot(10'000, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_TRUE(ended) << "the tone after the rest did not play to its end";
+    EXPECT_FALSE(qt->Resting());
+    EXPECT_NEAR(double(again->PositionUs()), 200'000, 2'000);
+    EXPECT_TRUE(qt->Running()) << qt->StopReason().toStdString();
 }
 
 TEST(ProgramOutput, ListsDevicesWithIdsAndDescriptions) {

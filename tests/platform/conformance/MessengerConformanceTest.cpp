@@ -24,6 +24,8 @@ public:
     bool insideCall = false;
     int reentrant = 0;
     QList<std::shared_ptr<ConversationWnd>> windows;
+    /// The history each change told of, as the window gave it then.
+    QStringList changedHistories;
 
     void OnSignin(qint32) override { Note(); }
     void OnSignout() override { Note(); }
@@ -43,6 +45,10 @@ public:
     void OnIMWindowContactRemoved(const std::shared_ptr<MessengerContact>&,
                                   const std::shared_ptr<ConversationWnd>&) override {
         Note();
+    }
+    void OnHistoryChanged(const std::shared_ptr<ConversationWnd>& window) override {
+        Note();
+        changedHistories << window->History();
     }
 
 private:
@@ -180,6 +186,22 @@ TYPED_TEST(MessengerContract, ContactListsKeepTheirOrder) {
         EXPECT_EQ(contacts->Item(1)->SigninName(), this->bob.Signin);
         EXPECT_THROW((void)contacts->Item(2), PlatformError);
     }
+}
+
+TYPED_TEST(MessengerContract, AClientThatTellsHistoryChangesTellsEachAfterItIsMade) {
+    const auto window = this->Open({this->ann});
+    ASSERT_TRUE(window);
+    this->sink.changedHistories.clear();
+    this->harness.Say(*window, this->ann, u"one"_s);
+    this->harness.Say(*window, this->ann, u"two"_s);
+    QCoreApplication::processEvents();
+    if (!this->client.TellsHistoryChanges()) {
+        EXPECT_TRUE(this->sink.changedHistories.isEmpty());
+        return;
+    }
+    ASSERT_EQ(this->sink.changedHistories.size(), 2);
+    EXPECT_TRUE(this->sink.changedHistories[0].endsWith(u"one"_s));
+    EXPECT_EQ(this->sink.changedHistories[1], window->History());
 }
 
 TYPED_TEST(MessengerContract, OnceReadyTheSessionIsThereToRead) {

@@ -131,6 +131,24 @@ TEST_F(DemoChatWindowTest, EveryLineOfAMessageIsReadInItsSendersVoice) {
         spoken.filter(u"you are not"_s, Qt::CaseInsensitive).first().startsWith(u"bob@x: "_s));
 }
 
+TEST_F(DemoChatWindowTest, TheReaderRestsWhileNothingIsWrittenAndReadsAtOnceWhenSomethingIs) {
+    StartReading(100);
+    clock.Advance(10);
+    EXPECT_TRUE(clock.Parked(u"ReadMoniter"_s)) << "nothing new: no need to look again";
+    EXPECT_TRUE(program->State().ReadingActive);
+    messenger.AppendHistory(100, HistoryEntry(u"Ann"_s, u"one\ntwo"_s));
+    EXPECT_FALSE(clock.Parked(u"ReadMoniter"_s));
+    const qsizetype before = agent->Operations.size();
+    clock.Advance(10);
+    EXPECT_GT(agent->Operations.size(), before) << "read at the next tick";
+    EXPECT_FALSE(clock.Parked(u"ReadMoniter"_s));
+    clock.Advance(10);
+    EXPECT_TRUE(clock.Parked(u"ReadMoniter"_s));
+    // Another conversation's line does not wake it.
+    messenger.AppendHistory(200, HistoryEntry(u"Cy"_s, u"elsewhere"_s));
+    EXPECT_TRUE(clock.Parked(u"ReadMoniter"_s));
+}
+
 TEST_F(DemoChatWindowTest, MovingTheWindowMovesTheCharactersOnTheNextFollowerTick) {
     const auto window100 = messenger.WindowHandle(100);
     EXPECT_EQ(QPoint(window100->Left(), window100->Top()), view->frameGeometry().topLeft());

@@ -655,6 +655,7 @@ void PurpleMessenger::OnWrote(qint32 conv, const QString& who, const QString& ht
     }
     const bool own = (flags & kMessageSend) != 0;
     window->History_.AppendHtmlMessage(own ? OwnDisplayName() : window->DisplayNameOf(who), html);
+    if (MessengerEvents* events = Events()) events->OnHistoryChanged(window);
     // A line from the peer ends its typing, whether or not its client said it stopped.
     if (!own && window->Type == kConversationIm && window->AccountHandle == account_.Handle &&
         !window->Participants.isEmpty())

@@ -72,6 +72,7 @@ public:
     [[nodiscard]] std::shared_ptr<MessengerContacts> MyContacts() const override;
     void SetEventSink(MessengerEvents* sink) override { sink_ = sink; }
     void WhenReady(std::function<void()> ready) override;
+    [[nodiscard]] bool TellsHistoryChanges() const override { return true; }
 
     /// The status value for a libpurple status primitive of a connected account.
     [[nodiscard]] static qint32 StatusFromPrimitive(qint32 primitive);

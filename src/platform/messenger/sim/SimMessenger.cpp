@@ -217,12 +217,14 @@ void SimMessenger::AppendHistory(qint32 hwnd, const QString& text) {
     const auto window = WindowAt(hwnd);
     window->History_ += text;
     window->NotifyChanged();
+    if (m_sink) m_sink->OnHistoryChanged(window);
 }
 
 void SimMessenger::SetHistory(qint32 hwnd, const QString& text) {
     const auto window = WindowAt(hwnd);
     window->History_ = text;
     window->NotifyChanged();
+    if (m_sink) m_sink->OnHistoryChanged(window);
 }
 
 std::shared_ptr<ConversationWnd> SimMessenger::WindowHandle(qint32 hwnd) const {

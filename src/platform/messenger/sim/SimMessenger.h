@@ -56,6 +56,7 @@ public:
     qint32 UnreadEmailCount(qint32 folder) const override;
     std::shared_ptr<MessengerContacts> MyContacts() const override;
     void SetEventSink(MessengerEvents* sink) override { m_sink = sink; }
+    [[nodiscard]] bool TellsHistoryChanges() const override { return true; }
 
     // State, set by the driver.
     bool Installed = true;

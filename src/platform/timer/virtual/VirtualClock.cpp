@@ -23,9 +23,14 @@ public:
         if (m_clock == nullptr) return;
         if (on && !m_on) m_next = m_clock->m_now + m_interval;
         m_on = on;
+        m_parked = false;
         if (m_clock->OnSwitch) m_clock->OnSwitch(m_name, on);
     }
     bool Enabled() const override { return m_on; }
+    void Park() override { m_parked = m_on; }
+    void Wake() override { m_parked = false; }
+    [[nodiscard]] bool IsParked() const { return m_parked; }
+    [[nodiscard]] const QString& Name() const { return m_name; }
 
     void Detach() { m_clock = nullptr; }
     qint64 Next() const { return m_on ? m_next : std::numeric_limits<qint64>::max(); }
@@ -40,8 +45,15 @@ private:
     int m_interval;
     std::function<void()> m_tick;
     bool m_on = false;
+    bool m_parked = false;
     qint64 m_next = 0;
 };
+
+bool VirtualClock::Parked(const QString& name) const {
+    for (const VTimer* timer : m_timers)
+        if (timer->Name() == name) return timer->IsParked();
+    return false;
+}
 
 VirtualClock::VirtualClock() = default;
 

@@ -24,6 +24,10 @@ public:
     void Advance(qint64 ms);
     [[nodiscard]] qint64 Now() const { return m_now; }
 
+    /// Whether the program has parked the timer of this name (see Timer::Park). A parked
+    /// virtual timer fires all the same: its ticks change nothing.
+    [[nodiscard]] bool Parked(const QString& name) const;
+
     /// Called whenever the program switches a timer, on or off, even when nothing changes.
     std::function<void(const QString& name, bool on)> OnSwitch;
 

@@ -14,34 +14,40 @@ AudioStream::~AudioStream() {
 }
 
 void AudioStream::Write(std::span<const qint16> samples) {
-    std::function<void()> onSound;
+    std::function<void()> onActivity;
     {
         const std::scoped_lock lock(m_core->Lock);
         if (m_state->Finished || m_state->Ended) return;
         m_state->Queue.insert(m_state->Queue.end(), samples.begin(), samples.end());
-        onSound = m_core->OnSound;
+        onActivity = m_core->OnActivity;
     }
-    if (onSound) onSound();
+    if (onActivity) onActivity();
 }
 
 void AudioStream::Finish() {
-    std::function<void()> onSound;
+    std::function<void()> onActivity;
     {
         const std::scoped_lock lock(m_core->Lock);
         if (m_state->Finished) return;
         m_state->Finished = true;
-        onSound = m_core->OnSound;
+        onActivity = m_core->OnActivity;
     }
-    if (onSound) onSound();
+    if (onActivity) onActivity();
 }
 
 void AudioStream::Cancel() {
-    const std::scoped_lock lock(m_core->Lock);
-    if (m_state->Ended) return;
-    m_state->FrozenAt = m_state->ContentHeard(m_core->Heard());
-    m_state->Cancelled = m_state->Finished = m_state->Ended = true;
-    m_state->Queue.clear();
-    m_state->ReadAt = 0;
+    std::function<void()> onActivity;
+    {
+        const std::scoped_lock lock(m_core->Lock);
+        if (m_state->Ended) return;
+        m_state->FrozenAt = m_state->ContentHeard(m_core->Heard());
+        m_state->Cancelled = m_state->Finished = m_state->Ended = true;
+        m_state->Queue.clear();
+        m_state->ReadAt = 0;
+        onActivity = m_core->OnActivity;
+    }
+    // Its end is reported by the output, which may be resting.
+    if (onActivity) onActivity();
 }
 
 qint64 AudioStream::PositionUs() const {

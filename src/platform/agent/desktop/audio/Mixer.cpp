@@ -143,10 +143,13 @@ std::shared_ptr<AudioStream> Mixer::Open(const PcmFormat& source, std::function<
             std::to_string(source.Channels) + " channels");
     auto state = std::make_shared<StreamState>(source, m_core->Output);
     state->OnEnded = std::move(onEnded);
+    std::function<void()> onActivity;
     {
         const std::scoped_lock lock(m_core->Lock);
         m_core->Streams.push_back(state);
+        onActivity = m_core->OnActivity;
     }
+    if (onActivity) onActivity();
     return std::make_shared<AudioStream>(m_core, std::move(state));
 }
 
@@ -175,9 +178,9 @@ qint64 Mixer::FramesReady() const {
     return m_core->FramesReady();
 }
 
-void Mixer::SetOnSound(std::function<void()> onSound) {
+void Mixer::SetOnActivity(std::function<void()> onActivity) {
     const std::scoped_lock lock(m_core->Lock);
-    m_core->OnSound = std::move(onSound);
+    m_core->OnActivity = std::move(onActivity);
 }
 
 int Mixer::StreamCount() const {

@@ -54,9 +54,9 @@ public:
     /// converter keeps back), or kAllReady when only finished streams are left to play out. 0
     /// when no stream has sound to play. A stream that has nothing queued yet holds no one back.
     [[nodiscard]] qint64 FramesReady() const;
-    /// Called, on the writing thread with no lock held, whenever a stream is written or finished,
-    /// so that an output that waits in silence starts pulling again.
-    void SetOnSound(std::function<void()> onSound);
+    /// Called, on the calling thread with no lock held, whenever a stream is opened, written,
+    /// finished or cancelled, so that an output that rests in silence takes up its work again.
+    void SetOnActivity(std::function<void()> onActivity);
 
     // For outputs, on the output's thread.
 

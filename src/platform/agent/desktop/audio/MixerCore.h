@@ -60,8 +60,8 @@ public:
     qint64 HeardFrames = 0;  ///< never goes back, whatever the device reports
     std::vector<float> Sum;
     std::vector<float> Scratch;
-    /// Told when a stream gets sound to play (Mixer::SetOnSound).
-    std::function<void()> OnSound;
+    /// Told when a stream is opened, written, finished or cancelled (Mixer::SetOnActivity).
+    std::function<void()> OnActivity;
 
     [[nodiscard]] qint64 Heard() const { return HeardFrames; }
     void SetBuffered(qint64 buffered) {

@@ -39,6 +39,8 @@ QString SinkErrorText(QAudio::Error error) {
 /// while another plays waits at most this long.
 constexpr qint64 kDeviceBufferUs = 60'000;
 constexpr int kFeedMs = 10;
+/// Silence this long, and the stream is suspended: the sound server's device can rest.
+constexpr int kRestAfterMs = 1000;
 
 }  // namespace
 
@@ -101,14 +103,18 @@ QtAudioOutput::QtAudioOutput(Mixer& mixer, const QAudioDevice& device)
     m_running = true;
     QObject::connect(m_sink.get(), &QAudioSink::stateChanged, &m_clock,
                      [this] { SinkStateChanged(); });
-    QObject::connect(&m_clock, &QTimer::timeout, &m_clock, [this] { Feed(); });
-    m_mixer.SetOnSound([waker = m_waker, this] { waker->Wake([this] { Feed(); }); });
+    QObject::connect(&m_clock, &QTimer::timeout, &m_clock, [this] { Tick(); });
+    m_rest.setSingleShot(true);
+    m_rest.setInterval(kRestAfterMs);
+    QObject::connect(&m_rest, &QTimer::timeout, &m_clock, [this] { Rest(); });
+    m_mixer.SetOnActivity([waker = m_waker, this] { waker->Wake([this] { Wake(); }); });
     m_clock.start(kFeedMs);
 }
 
 QtAudioOutput::~QtAudioOutput() {
-    m_mixer.SetOnSound({});
+    m_mixer.SetOnActivity({});
     m_waker->Detach();
+    m_rest.stop();
     m_clock.stop();
     if (m_sink) {
         QObject::disconnect(m_sink.get(), nullptr, &m_clock, nullptr);
@@ -126,6 +132,34 @@ QString QtAudioOutput::Description() const {
 
 void QtAudioOutput::SetOnStopped(std::function<void(const QString&)> onStopped) {
     m_onStopped = std::move(onStopped);
+}
+
+bool QtAudioOutput::Resting() const {
+    return m_sink && m_sink->state() == QAudio::SuspendedState;
+}
+
+void QtAudioOutput::Tick() {
+    Feed();
+    // Everything played and heard, and nothing to come: no more ticks until a stream is busy
+    // again, and a rest for the device after a while.
+    // (The sink's clock counts whole microseconds: a frame or so may stay "unheard".)
+    const qint64 heardEnough = m_mixer.OutputFormat().UsToFrames(1000);
+    if (m_running && m_buffered <= heardEnough && m_mixer.StreamCount() == 0) {
+        m_clock.stop();
+        m_rest.start();
+    }
+}
+
+void QtAudioOutput::Wake() {
+    if (!m_running) return;
+    m_rest.stop();
+    if (m_sink->state() == QAudio::SuspendedState) m_sink->resume();
+    if (!m_clock.isActive()) m_clock.start(kFeedMs);
+    Feed();
+}
+
+void QtAudioOutput::Rest() {
+    if (m_running && !m_clock.isActive() && m_mixer.StreamCount() == 0) m_sink->suspend();
 }
 
 void QtAudioOutput::Feed() {
