@@ -40,27 +40,39 @@ bool CanConnect(const QByteArray& display) {
     return connected;
 }
 
-/// Whether a window manager has named its check window on the display's root.
-bool WindowManagerRuns(const QByteArray& display) {
+/// The windows a property of the display's root names (empty when it cannot be read).
+QList<quint32> RootWindows(const QByteArray& display, const char* property) {
+    QList<quint32> windows;
     xcb_connection_t* connection = xcb_connect(display.constData(), nullptr);
-    bool runs = false;
     if (xcb_connection_has_error(connection) == 0) {
-        const char* name = "_NET_SUPPORTING_WM_CHECK";
         xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 1, quint16(std::strlen(name)), name), nullptr);
+            connection, xcb_intern_atom(connection, 1, quint16(std::strlen(property)), property),
+            nullptr);
         if (atom != nullptr && atom->atom != XCB_ATOM_NONE) {
             const xcb_window_t root =
                 xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-            xcb_get_property_reply_t* property = xcb_get_property_reply(
+            xcb_get_property_reply_t* reply = xcb_get_property_reply(
                 connection,
-                xcb_get_property(connection, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
-            runs = property != nullptr && xcb_get_property_value_length(property) == 4;
-            std::free(property);
+                xcb_get_property(connection, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 4096),
+                nullptr);
+            if (reply != nullptr) {
+                const auto* values =
+                    static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+                const int count = xcb_get_property_value_length(reply) / 4;
+                for (int i = 0; i < count; ++i)
+                    windows << values[i];
+            }
+            std::free(reply);
         }
         std::free(atom);
     }
     xcb_disconnect(connection);
-    return runs;
+    return windows;
+}
+
+/// Whether a window manager has named its check window on the display's root.
+bool WindowManagerRuns(const QByteArray& display) {
+    return !RootWindows(display, "_NET_SUPPORTING_WM_CHECK").isEmpty();
 }
 
 }  // namespace
@@ -429,6 +441,10 @@ QList<platform::purple::ClientWindow> TrialDesktop::Windows(qint64 pid) const {
     return windows.Look(quint32(pid)).Windows;
 }
 
+QList<quint32> TrialDesktop::Stacking() const {
+    return RootWindows(display_, "_NET_CLIENT_LIST_STACKING");
+}
+
 std::optional<platform::purple::ClientWindow> TrialDesktop::Window(qint64 pid,
                                                                    const QString& title) const {
     for (const auto& window : Windows(pid))
@@ -436,13 +452,93 @@ std::optional<platform::purple::ClientWindow> TrialDesktop::Window(qint64 pid,
     return std::nullopt;
 }
 
-// --- PidginReading ---
+// --- ParlovoxOnDesktop ---
 
-const QStringList& PidginReading::ShippedCharacters() {
+const QStringList& ParlovoxOnDesktop::ShippedCharacters() {
     static const QStringList names{u"Brindle"_s, u"Kettla"_s, u"Misto"_s,
                                    u"Oolo"_s,    u"Pemmi"_s,  u"Rufo"_s};
     return names;
 }
+
+QString ParlovoxOnDesktop::Start(const QString& program, const QStringList& arguments,
+                                 const QProcessEnvironment& environment) {
+    process_ = &processes_.Start(program, arguments, environment, folder_ + u"/parlovox.log"_s);
+    mainWindow_ = 0;
+    std::optional<platform::purple::ClientWindow> failure;
+    WaitUntil([&] {
+        if (const auto main = MainWindow()) mainWindow_ = main->Id;
+        failure = Window(u"MSN not installed!"_s);
+        return mainWindow_ != 0 || failure || process_->state() == QProcess::NotRunning;
+    });
+    if (failure) return u"the start-up failed: "_s + Log();
+    if (mainWindow_ == 0) return u"no main window: "_s + Log();
+    return {};
+}
+
+QString ParlovoxOnDesktop::CloseTip(const QString& title) {
+    std::optional<platform::purple::ClientWindow> tip;
+    if (!WaitUntil([&] {
+            tip = Window(title);
+            return tip.has_value();
+        }))
+        return u"no tip \"%1\""_s.arg(title);
+    if (!desktop_.Xdotool(
+            {u"windowactivate"_s, u"--sync"_s, QString::number(tip->Id), u"key"_s, u"Return"_s}) ||
+        !WaitUntil([&] { return !Window(title); }))
+        return u"the tip \"%1\" did not close"_s.arg(title);
+    return {};
+}
+
+QString ParlovoxOnDesktop::PressStart() {
+    if (!desktop_.Xdotool(
+            {u"windowactivate"_s, u"--sync"_s, QString::number(mainWindow_), u"key"_s, u"alt+s"_s}))
+        return u"the main window could not be used"_s;
+    if (!WaitUntil([this] { return !Characters().isEmpty(); })) return u"no character came"_s;
+    return {};
+}
+
+QString ParlovoxOnDesktop::StartReading() {
+    for (const auto& step :
+         {std::function<QString()>([this] { return CloseTip(u"Getting Started"_s); }),
+          std::function<QString()>([this] { return PressStart(); }),
+          std::function<QString()>([this] { return CloseTip(u"Emoticons into Voice"_s); })})
+        if (const QString failed = step(); !failed.isEmpty()) return failed;
+    return {};
+}
+
+std::optional<platform::purple::ClientWindow> ParlovoxOnDesktop::Window(
+    const QString& title) const {
+    if (!process_) return std::nullopt;
+    return desktop_.Window(process_->processId(), title);
+}
+
+QList<platform::purple::ClientWindow> ParlovoxOnDesktop::Characters() const {
+    QList<platform::purple::ClientWindow> characters;
+    if (!process_) return characters;
+    for (const auto& window : desktop_.Windows(process_->processId()))
+        if (ShippedCharacters().contains(window.Title) && !window.Rect.Minimised)
+            characters << window;
+    return characters;
+}
+
+std::optional<platform::purple::ClientWindow> ParlovoxOnDesktop::BalloonOf(
+    const QString& character) const {
+    return Window(character + u" says"_s);
+}
+
+std::optional<platform::purple::ClientWindow> ParlovoxOnDesktop::MainWindow() const {
+    if (!process_) return std::nullopt;
+    for (const auto& window : desktop_.Windows(process_->processId()))
+        if (window.Title.startsWith(u"Parlovox v"_s) && !window.Rect.Minimised) return window;
+    return std::nullopt;
+}
+
+QString ParlovoxOnDesktop::Log() const {
+    QFile file(folder_ + u"/parlovox.log"_s);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// --- PidginReading ---
 
 PidginReading::PidginReading(const QString& folder) : folder_(folder) {}
 
@@ -489,42 +585,7 @@ QString PidginReading::OpenConversation(const QString& firstLine, int x, int y) 
 QString PidginReading::StartParlovox(const QString& program) {
     QProcessEnvironment environment = desktop_.Environment();
     environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, aliceAddress_);
-    parlovox_ = &processes_.Start(program, {}, environment, folder_ + u"/parlovox.log"_s);
-    const qint64 pid = parlovox_->processId();
-    std::optional<platform::purple::ClientWindow> failure;
-    WaitUntil([&] {
-        for (const auto& window : desktop_.Windows(pid))
-            if (window.Title.startsWith(u"Parlovox v"_s) && !window.Rect.Minimised)
-                mainWindow_ = window.Id;
-        failure = ParlovoxWindow(u"MSN not installed!"_s);
-        return mainWindow_ != 0 || failure || parlovox_->state() == QProcess::NotRunning;
-    });
-    if (failure) return u"the start-up failed: "_s + Log();
-    if (mainWindow_ == 0) return u"no main window: "_s + Log();
-    return {};
-}
-
-QString PidginReading::CloseTip(const QString& title) {
-    std::optional<platform::purple::ClientWindow> tip;
-    if (!WaitUntil([&] {
-            tip = ParlovoxWindow(title);
-            return tip.has_value();
-        }))
-        return u"no tip \"%1\""_s.arg(title);
-    if (!desktop_.Xdotool(
-            {u"windowactivate"_s, u"--sync"_s, QString::number(tip->Id), u"key"_s, u"Return"_s}) ||
-        !WaitUntil([&] { return !ParlovoxWindow(title); }))
-        return u"the tip \"%1\" did not close"_s.arg(title);
-    return {};
-}
-
-QString PidginReading::StartReading() {
-    if (const QString failed = CloseTip(u"Getting Started"_s); !failed.isEmpty()) return failed;
-    if (!desktop_.Xdotool(
-            {u"windowactivate"_s, u"--sync"_s, QString::number(mainWindow_), u"key"_s, u"alt+s"_s}))
-        return u"the main window could not be used"_s;
-    if (!WaitUntil([this] { return Character().has_value(); })) return u"no character came"_s;
-    return CloseTip(u"Emoticons into Voice"_s);
+    return parlovox_.Start(program, {}, environment);
 }
 
 void PidginReading::BobSays(const QString& html) {
@@ -532,28 +593,16 @@ void PidginReading::BobSays(const QString& html) {
     AskPurple(bob_, u"PurpleConvImSend"_s, {im, html});
 }
 
-std::optional<platform::purple::ClientWindow> PidginReading::ParlovoxWindow(
-    const QString& title) const {
-    if (!parlovox_) return std::nullopt;
-    return desktop_.Window(parlovox_->processId(), title);
-}
-
 std::optional<platform::purple::ClientWindow> PidginReading::Character() const {
-    if (!parlovox_) return std::nullopt;
-    for (const auto& window : desktop_.Windows(parlovox_->processId()))
-        if (ShippedCharacters().contains(window.Title) && !window.Rect.Minimised) return window;
-    return std::nullopt;
+    const auto characters = parlovox_.Characters();
+    if (characters.isEmpty()) return std::nullopt;
+    return characters.front();
 }
 
 std::optional<platform::purple::ClientWindow> PidginReading::ChatWindow() const {
     for (const auto& window : desktop_.Windows(chat_.PidginPid()))
         if (window.Id == chatWindow_) return window;
     return std::nullopt;
-}
-
-QString PidginReading::Log() const {
-    QFile file(folder_ + u"/parlovox.log"_s);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 QString PidginReading::ConfigFolder() const {

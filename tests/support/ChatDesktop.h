@@ -134,6 +134,8 @@ public:
     bool Xdotool(const QStringList& arguments) const;
     /// The top-level windows of a process, as the window manager lists them.
     [[nodiscard]] QList<platform::purple::ClientWindow> Windows(qint64 pid) const;
+    /// The managed windows from the bottom of the stack to its top (_NET_CLIENT_LIST_STACKING).
+    [[nodiscard]] QList<quint32> Stacking() const;
     /// The first mapped window of the process with exactly this title.
     [[nodiscard]] std::optional<platform::purple::ClientWindow> Window(qint64 pid,
                                                                        const QString& title) const;
@@ -160,14 +162,52 @@ private:
     QByteArray pending_;
 };
 
+/// Parlovox as a user runs it on a trial desktop: started, its tips closed, its reading started,
+/// its windows found. Each step gives an empty text, or says what failed.
+class ParlovoxOnDesktop {
+public:
+    /// The characters Parlovox ships: the first free one stands for each contact.
+    static const QStringList& ShippedCharacters();
+
+    ParlovoxOnDesktop(Processes& processes, TrialDesktop& desktop, QString folder)
+        : processes_(processes), desktop_(desktop), folder_(std::move(folder)) {}
+
+    /// Starts the program in `environment` and waits until its main window is up (and not
+    /// minimised), or it failed to start.
+    QString Start(const QString& program, const QStringList& arguments,
+                  const QProcessEnvironment& environment);
+    /// The user closes the tip of this title with Enter.
+    QString CloseTip(const QString& title);
+    /// The user presses Start in the main window; a character comes.
+    QString PressStart();
+    /// The user closes the welcome tip and starts reading the selected conversation; a
+    /// character comes, and the user closes the emoticon tip that the first reading shows.
+    QString StartReading();
+
+    /// The program's visible window of this title.
+    [[nodiscard]] std::optional<platform::purple::ClientWindow> Window(const QString& title) const;
+    /// The characters shown, the balloon of one ("<character> says"), and the main window.
+    [[nodiscard]] QList<platform::purple::ClientWindow> Characters() const;
+    [[nodiscard]] std::optional<platform::purple::ClientWindow> BalloonOf(
+        const QString& character) const;
+    [[nodiscard]] std::optional<platform::purple::ClientWindow> MainWindow() const;
+    [[nodiscard]] QProcess* Process() const { return process_; }
+    /// What Parlovox wrote on its console.
+    [[nodiscard]] QString Log() const;
+
+private:
+    Processes& processes_;
+    TrialDesktop& desktop_;
+    QString folder_;
+    QProcess* process_ = nullptr;
+    quint32 mainWindow_ = 0;
+};
+
 /// Parlovox reading a Pidgin conversation as a user has it: a trial desktop, alice signed in to
 /// the GTK Pidgin, bob in finch, and each step of the user's way to the reading. Each step gives
 /// an empty text, or says what failed.
 class PidginReading {
 public:
-    /// The characters Parlovox ships: the first free one stands for each contact.
-    static const QStringList& ShippedCharacters();
-
     explicit PidginReading(const QString& folder);
 
     /// The first program the trial needs that is not installed, or an empty text.
@@ -180,36 +220,30 @@ public:
     QString OpenConversation(const QString& firstLine, int x, int y);
     /// Parlovox started after Pidgin has signed in, on Pidgin's bus: its main window is up.
     QString StartParlovox(const QString& program);
-    /// The user closes the welcome tip and starts reading the selected conversation; its
-    /// character comes, and the user closes the emoticon tip that the first reading shows.
-    QString StartReading();
+    QString StartReading() { return parlovox_.StartReading(); }
 
     /// Bob writes a line in the conversation.
     void BobSays(const QString& html);
     /// Where Parlovox's character stands, and Pidgin's window of the conversation.
     [[nodiscard]] std::optional<platform::purple::ClientWindow> Character() const;
     [[nodiscard]] std::optional<platform::purple::ClientWindow> ChatWindow() const;
-    /// What Parlovox wrote on its console.
-    [[nodiscard]] QString Log() const;
+    [[nodiscard]] QString Log() const { return parlovox_.Log(); }
 
     TrialDesktop& Desktop() { return desktop_; }
     [[nodiscard]] const QDBusConnection& Alice() const { return alice_; }
     [[nodiscard]] const QDBusConnection& Bob() const { return bob_; }
     [[nodiscard]] int AliceAccount() const { return aliceAccount_; }
     [[nodiscard]] int BobConversation() const { return bobConversation_; }
-    [[nodiscard]] QProcess* Parlovox() const { return parlovox_; }
+    [[nodiscard]] QProcess* Parlovox() const { return parlovox_.Process(); }
     [[nodiscard]] QString ChatWindowId() const { return QString::number(chatWindow_); }
     [[nodiscard]] QString ConfigFolder() const;
 
 private:
-    [[nodiscard]] std::optional<platform::purple::ClientWindow> ParlovoxWindow(
-        const QString& title) const;
-    QString CloseTip(const QString& title);
-
     QString folder_;
     Processes processes_;
     TrialDesktop desktop_{processes_, folder_};
     ChatLoopback chat_{processes_, folder_};
+    ParlovoxOnDesktop parlovox_{processes_, desktop_, folder_};
     QString aliceAddress_;
     QDBusConnection alice_{QString()};
     QDBusConnection bob_{QString()};
@@ -217,8 +251,6 @@ private:
     int bobAccount_ = 0;
     int bobConversation_ = 0;
     quint32 chatWindow_ = 0;
-    QProcess* parlovox_ = nullptr;
-    quint32 mainWindow_ = 0;
 };
 
 }  // namespace parlovox::test

@@ -238,8 +238,8 @@ std::vector<AnimationSpec> StandardAnimations() {
         Plain(a, QStringLiteral("Idle2_2"), s);
     }
     {
-        // Dozing: settles in, breathes with floating letters (looping), and wakes up when asked
-        // to leave.
+        // Dozing: settles in, breathes slowly with floating letters (looping), and wakes up when
+        // asked to leave.
         Script s;
         s.To(With(Rest,
                   [](Pose& p) {
@@ -258,7 +258,7 @@ std::vector<AnimationSpec> StandardAnimations() {
                             p.PropPhase = i / 6.0;
                             p.MouthState = Mouth::Flat;
                         }),
-                   18);
+                   40);
         }
         const int wake = s.Size();
         s.To(With(Rest,

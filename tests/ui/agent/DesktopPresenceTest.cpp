@@ -251,10 +251,12 @@ TEST_F(DesktopPresenceTest, SayThatAgainSaysTheLastLineAgainAsItWasShownAndSpoke
         EXPECT_FALSE(SayAgainEntry(*menu)->isEnabled()) << "nothing said yet";
     }
     const QString shown = u"one two three four five six"_s;
-    const QString spoken = u"uno dos tres cuatro cinco seis"_s;  // 30 ms
+    // 90 ms, a millisecond a character.
+    const QString spoken =
+        u"uno-uno-uno dos-dos-dos-dos tres-tres-tres cuatro-cuatro cinco-cinco seis"_s;
     presence->SpeakShown(shown, {spoken, 1033, {}}, false);
     EXPECT_EQ(In().Balloon().Text(), shown);
-    Pass(20);
+    Pass(45);
     // Part of the way through what is said, as much of what is shown, in whole words.
     const qsizetype revealed = In().Balloon().Revealed();
     EXPECT_GT(revealed, 0);

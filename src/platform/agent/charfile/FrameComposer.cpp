@@ -30,6 +30,14 @@ void DrawLayer(QImage& canvas, const Image& image, int left, int top, const QLis
     }
 }
 
+/// The overlay of the mouth shape that a frame has, or none.
+const MouthOverlay* OverlayFor(const Frame& frame, int mouth) {
+    if (mouth == NoMouth) return nullptr;
+    const auto found = std::find_if(frame.Mouths.begin(), frame.Mouths.end(),
+                                    [mouth](const MouthOverlay& m) { return m.Mouth == mouth; });
+    return found != frame.Mouths.end() ? &*found : nullptr;
+}
+
 }  // namespace
 
 QList<QRgb> ColourTable(const CharacterData& character) {
@@ -55,15 +63,7 @@ QImage ComposeFrame(const CharacterData& character, qsizetype animation, qsizety
     canvas.fill(Qt::transparent);
     const QList<QRgb> table = ColourTable(character);
 
-    const MouthOverlay* overlay = nullptr;
-    if (mouth != NoMouth) {
-        for (const MouthOverlay& candidate : f.Mouths) {
-            if (candidate.Mouth == mouth) {
-                overlay = &candidate;
-                break;
-            }
-        }
-    }
+    const MouthOverlay* overlay = OverlayFor(f, mouth);
     const auto draw = [&](quint32 index, int x, int y) {
         if (index < quint32(character.Images.size()))
             DrawLayer(canvas, character.Images[qsizetype(index)], x, y, table,
@@ -74,6 +74,28 @@ QImage ComposeFrame(const CharacterData& character, qsizetype animation, qsizety
         draw(f.Images[i].Image, f.Images[i].X, f.Images[i].Y);
     if (overlay != nullptr) draw(overlay->Image, overlay->X, overlay->Y);
     return canvas;
+}
+
+QByteArray FrameLook(const CharacterData& character, qsizetype animation, qsizetype frame,
+                     int mouth) {
+    if (animation < 0 || animation >= character.Animations.size()) return {};
+    const Animation& a = character.Animations[animation];
+    if (frame < 0 || frame >= a.Frames.size()) return {};
+    const Frame& f = a.Frames[frame];
+    const MouthOverlay* overlay = OverlayFor(f, mouth);
+    QByteArray look;
+    const auto add = [&look](quint32 image, qint16 x, qint16 y) {
+        look.append(reinterpret_cast<const char*>(&image), sizeof image);
+        look.append(reinterpret_cast<const char*>(&x), sizeof x);
+        look.append(reinterpret_cast<const char*>(&y), sizeof y);
+    };
+    // The images that are drawn, and the overlay after a marker that no image index takes.
+    const qsizetype last = (overlay != nullptr && overlay->ReplaceTopImage) ? 1 : 0;
+    for (qsizetype i = f.Images.size() - 1; i >= last; --i)
+        add(f.Images[i].Image, f.Images[i].X, f.Images[i].Y);
+    add(0xFFFFFFFFu, 0, 0);
+    if (overlay != nullptr) add(overlay->Image, overlay->X, overlay->Y);
+    return look;
 }
 
 QImage ImageAsArgb(const CharacterData& character, qsizetype index) {

@@ -2,6 +2,7 @@
 
 #include "platform/agent/charfile/CharacterData.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QList>
 #include <QRgb>
@@ -24,6 +25,12 @@ inline constexpr int NoMouth = -1;
 /// MaxImageSide, or the animation or frame does not exist.
 [[nodiscard]] QImage ComposeFrame(const CharacterData& character, qsizetype animation,
                                   qsizetype frame, int mouth = NoMouth);
+
+/// What a frame looks like, as ComposeFrame draws it: its images where they stand and the mouth
+/// overlay it would draw. Frames with equal looks compose to equal pictures (a held pose, the
+/// rest pose that many animations share). Empty for an animation or frame that does not exist.
+[[nodiscard]] QByteArray FrameLook(const CharacterData& character, qsizetype animation,
+                                   qsizetype frame, int mouth = NoMouth);
 
 /// One image of the character on its own, as ARGB (a null image for an empty one).
 [[nodiscard]] QImage ImageAsArgb(const CharacterData& character, qsizetype image);

@@ -36,7 +36,7 @@ class BalloonSpace;
 class DesktopPresence final : public CharacterPresence {
 public:
     static constexpr int IdleAfterMs = 15000;
-    /// While idling, the pause between two idle animations.
+    /// While idling, the pause between two idle animations, times the idling level (1 to 3).
     static constexpr int IdlePauseMs = 5000;
 
     struct Parts {

@@ -26,8 +26,10 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// How often the balloon and the mouth look at the audio clock, and a walk takes a step.
-constexpr int kFollowMs = 20;
+// How often the balloon and the mouth look at the audio clock (mouth shapes last 80 ms and
+// more), and how often a walk takes a step.
+constexpr int kHeardMs = 40;
+constexpr int kStepMs = 20;
 // A walk covers this many pixels a second, and takes at most this long.
 constexpr int kWalkPixelsPerSecond = 600;
 constexpr int kLongestWalkMs = 1500;
@@ -95,6 +97,8 @@ DesktopPresence::Impl::Impl(const PresenceContext& context, Parts parts,
       m_player(std::make_unique<AnimationPlayer>(m_character, m_parts.Timers)),
       m_window(std::make_unique<CharacterWindow>(m_character)),
       m_balloon(std::make_unique<BalloonWindow>(m_parts.Timers, m_parts.Balloons)) {
+    // Named in window lists as the character's words.
+    m_balloon->setWindowTitle(m_window->windowTitle() + u" says"_s);
     m_player->OnFrameChanged = [this](qsizetype, qsizetype) {
         m_window->ShowPlayerFrame(*m_player);
     };
@@ -104,7 +108,8 @@ DesktopPresence::Impl::Impl(const PresenceContext& context, Parts parts,
             AnimationDone(m_started);
         } else if (m_idling) {
             // Another of the level's animations after a pause: an idle character fidgets now
-            // and then, not all the time.
+            // and then, not all the time, and less often the deeper it idles.
+            m_pauseTicksLeft = m_idleLevel;
             m_idlePause->SetEnabled(true);
         }
     };
@@ -112,12 +117,13 @@ DesktopPresence::Impl::Impl(const PresenceContext& context, Parts parts,
                                              [this] { Idle(); });
     m_idlePause =
         m_parts.Timers.CreateTimer(QStringLiteral("CharacterIdlePause"), IdlePauseMs, [this] {
+            if (--m_pauseTicksLeft > 0) return;
             m_idlePause->SetEnabled(false);
             if (m_idling) PlayIdle();
         });
-    m_heardTimer = m_parts.Timers.CreateTimer(QStringLiteral("CharacterHeard"), kFollowMs,
-                                              [this] { Heard(); });
-    m_walkTimer = m_parts.Timers.CreateTimer(QStringLiteral("CharacterWalk"), kFollowMs,
+    m_heardTimer =
+        m_parts.Timers.CreateTimer(QStringLiteral("CharacterHeard"), kHeardMs, [this] { Heard(); });
+    m_walkTimer = m_parts.Timers.CreateTimer(QStringLiteral("CharacterWalk"), kStepMs,
                                              [this] { StepMove(); });
 
     QObject::connect(m_window.get(), &CharacterWindow::ContextMenuRequested, m_window.get(),
@@ -392,7 +398,7 @@ bool DesktopPresence::Impl::BeginMove(const QPoint& asked) {
     m_walkFrom = from;
     m_walkTo = to;
     m_walkStep = 0;
-    m_walkSteps = std::max(1, ms / kFollowMs);
+    m_walkSteps = std::max(1, ms / kStepMs);
     try {
         (void)m_player->PlayState(MovingState(from, to));
     } catch (const PlatformError&) {
@@ -581,11 +587,13 @@ void DesktopPresence::Impl::Idle() {
         return;
     }
     // Deeper into idling each time the timer comes round while nothing happens: levels 1 to 3.
+    // The animation on show plays to its end; the next one comes from the deeper level.
     const bool starting = m_idleLevel == 0;
     m_idleLevel = std::min(m_idleLevel + 1, 3);
+    if (m_idleLevel == 3) m_idleTimer->SetEnabled(false);  // as deep as idling goes
     m_idling = true;
-    PlayIdle();
     if (starting) {
+        PlayIdle();
         const QString id = m_id;
         Raise([id](AgentEvents& events) { events.IdleStart(id); });
     }

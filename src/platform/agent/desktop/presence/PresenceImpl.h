@@ -142,6 +142,7 @@ private:
     bool m_leavable = false;  // ... that the next request (or Stop) may leave early
     bool m_idling = false;
     int m_idleLevel = 0;       // 1 to 3 while idling
+    int m_pauseTicksLeft = 0;  // pause timer ticks before the next idle animation
     bool m_hideAfter = false;  // the animation in progress is the Hiding one
     std::unique_ptr<Timer> m_idleTimer;
     std::unique_ptr<Timer> m_idlePause;  // between two idle animations

@@ -33,12 +33,12 @@ QString SinkErrorText(QAudio::Error error) {
     return QStringLiteral("the sound device failed");
 }
 
-/// How much sound the device is asked to hold while playing. Between the 10 ms feeds it holds
-/// 50 ms and more, so a busy moment of the event loop does not make it run dry; a line that
+/// How much sound the device is asked to hold while playing. Between the 20 ms feeds it holds
+/// 40 ms and more, so a busy moment of the event loop does not make it run dry; a line that
 /// starts in silence does not wait behind it (the device is empty then), and one that starts
 /// while another plays waits at most this long.
 constexpr qint64 kDeviceBufferUs = 60'000;
-constexpr int kFeedMs = 10;
+constexpr int kFeedMs = 20;
 /// Silence this long, and the stream is suspended: the sound server's device can rest.
 constexpr int kRestAfterMs = 1000;
 

@@ -52,14 +52,17 @@ CharacterWindow::CharacterWindow(cf::CharacterData character, Shape shape, QWidg
 CharacterWindow::~CharacterWindow() = default;
 
 void CharacterWindow::ShowFrame(qsizetype animation, qsizetype frame, int mouth) {
-    const Key key{animation, frame, mouth};
-    const Composed* cached = m_cache.object(key);
+    QByteArray look = cf::FrameLook(m_character, animation, frame, mouth);
+    // A frame that looks like the one on show (a pose held on) leaves the window as it is.
+    if (!look.isEmpty() && look == m_shownLook) return;
+    const Composed* cached = look.isEmpty() ? nullptr : m_cache.object(look);
     // Images and regions share their data: these copies are cheap.
-    const Composed composed = cached != nullptr ? *cached : Compose(key);
-    if (cached == nullptr) {
+    const Composed composed = cached != nullptr ? *cached : Compose({animation, frame, mouth});
+    if (cached == nullptr && !look.isEmpty()) {
         const qsizetype bytes = composed.Picture.sizeInBytes();
-        m_cache.insert(key, std::make_unique<Composed>(composed).release(), bytes);
+        m_cache.insert(look, std::make_unique<Composed>(composed).release(), bytes);
     }
+    m_shownLook = std::move(look);
     m_picture = composed.Picture;
     if (composed.Opaque != m_opaque || mask().isEmpty()) {
         m_opaque = composed.Opaque;

@@ -88,17 +88,16 @@ private:
         qsizetype Animation;
         qsizetype Frame;
         int Mouth;
-        friend bool operator==(const Key&, const Key&) = default;
-        friend size_t qHash(const Key& key, size_t seed = 0) {
-            return qHashMulti(seed, key.Animation, key.Frame, key.Mouth);
-        }
     };
 
     [[nodiscard]] Composed Compose(const Key& key);
 
     charfile::CharacterData m_character;
     bool m_translucent = false;
-    QCache<Key, Composed> m_cache;
+    /// Composed pictures by the look of their frames (charfile::FrameLook), so that frames that
+    /// look alike are composed once.
+    QCache<QByteArray, Composed> m_cache;
+    QByteArray m_shownLook;
     QImage m_picture;
     QRegion m_opaque;
     bool m_damageReported = false;
