@@ -1,7 +1,7 @@
 // The mixer with four streams playing at once, as when two characters speak while two sounds
 // play: two speech-like streams (22050 Hz mono) and two sounds (44100 Hz stereo), mixed to
 // 48 kHz stereo in 20 ms pulls (and, to compare, to 44.1 kHz, where the sounds need no rate
-// conversion). States the share of one core that mixing takes at the end.
+// conversion), and one stream alone. States the share of one core that mixing takes at the end.
 
 #include "BenchReport.h"
 #include "platform/agent/desktop/audio/Mixer.h"
@@ -49,6 +49,31 @@ void BM_MixOneSecondFourStreams(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MixOneSecondFourStreams)->Arg(48000)->Arg(44100)->Unit(benchmark::kMillisecond);
+
+/// One second of one stream mixed to stereo at the rate given, as one character speaking (22050
+/// Hz mono) or one sound playing (44100 Hz stereo): what reading costs, mostly rate conversion.
+void BM_MixOneSecondOneStream(benchmark::State& state) {
+    const PcmFormat output{int(state.range(0)), 2};
+    const PcmFormat source{int(state.range(1)), int(state.range(2))};
+    const std::vector<qint16> samples =
+        Tone(source.SampleRate, source.Channels, 180, source.SampleRate);
+    std::vector<qint16> chunk(std::size_t(output.SampleRate / 50 * 2));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Mixer mixer(output);
+        const std::shared_ptr<AudioStream> stream = mixer.Open(source);
+        stream->Write(samples);
+        state.ResumeTiming();
+        for (int pull = 0; pull < 50; ++pull)
+            mixer.Pull(chunk, 0);
+        benchmark::DoNotOptimize(chunk.data());
+    }
+}
+BENCHMARK(BM_MixOneSecondOneStream)
+    ->Args({48000, 22050, 1})
+    ->Args({44100, 22050, 1})
+    ->Args({48000, 44100, 2})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -129,6 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ConversionCase{"Stereo44100ToStereo48000", {44100, 2}, {48000, 2}},
                       ConversionCase{"Stereo48000ToMono48000", {48000, 2}, {48000, 1}},
                       ConversionCase{"Mono8000ToMono48000", {8000, 1}, {48000, 1}},
+                      ConversionCase{"OddRateMono44101ToStereo48000", {44101, 1}, {48000, 2}},
                       ConversionCase{"Mono48000ToStereo48000", {48000, 1}, {48000, 2}}),
     [](const auto& info) { return std::string(info.param.Name); });
 

@@ -1,6 +1,7 @@
 #include "platform/agent/desktop/audio/StreamConverter.h"
 
 #include "platform/PlatformError.h"
+#include "platform/agent/desktop/audio/PolyphaseResampler.h"
 
 #include <samplerate.h>
 
@@ -45,6 +46,8 @@ StreamConverter::StreamConverter(const PcmFormat& source, const PcmFormat& outpu
       m_output(output),
       m_workChannels(std::min(source.Channels, output.Channels)) {
     if (m_source.SampleRate == m_output.SampleRate) return;
+    m_polyphase = PolyphaseResampler::For(m_source.SampleRate, m_output.SampleRate, m_workChannels);
+    if (m_polyphase) return;
     int error = 0;
     m_resampler = src_new(SRC_SINC_FASTEST, m_workChannels, &error);
     if (m_resampler == nullptr)
@@ -62,6 +65,18 @@ StreamConverter::Result StreamConverter::Convert(std::span<const qint16> input,
     const qint64 inFrames = qint64(input.size()) / m_source.Channels;
     const qint64 room = qint64(output.size()) / m_output.Channels;
     Result result;
+    if (m_polyphase) {
+        // Only the source frames the resampler takes are made float.
+        const qint64 take = std::min(inFrames, m_polyphase->Wants(room));
+        ToFloat(input.first(std::size_t(take * m_source.Channels)), m_source.Channels,
+                m_workChannels, m_in);
+        m_out.resize(std::size_t(room * m_workChannels));
+        const auto done = m_polyphase->Process(m_in, m_out, endOfInput && take == inFrames);
+        Widen(std::span<const float>(m_out).first(std::size_t(done.FramesWritten * m_workChannels)),
+              m_workChannels, m_output.Channels,
+              output.first(std::size_t(done.FramesWritten * m_output.Channels)));
+        return {done.FramesUsed, done.FramesWritten, done.Drained};
+    }
     if (m_resampler == nullptr) {
         const qint64 frames = std::min(inFrames, room);
         ToFloat(input.first(std::size_t(frames * m_source.Channels)), m_source.Channels,

@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 
+#include <memory>
+
 #include <span>
 #include <vector>
 
@@ -11,9 +13,12 @@ struct SRC_STATE_tag;
 
 namespace parlovox::audio {
 
+class PolyphaseResampler;
+
 /// Turns one stream's 16-bit frames into float frames of the output's rate and channel count
 /// (samples in -1..1). Channels are reduced before resampling and added after it, so that a
-/// mono stream is resampled once. Rates differ: libsamplerate; rates equal: a plain copy.
+/// mono stream is resampled once. Rates equal: a plain copy; rates in a ratio of small whole
+/// numbers (all the usual ones): PolyphaseResampler; any other ratio: libsamplerate.
 class StreamConverter {
 public:
     StreamConverter(const PcmFormat& source, const PcmFormat& output);
@@ -35,6 +40,7 @@ private:
     PcmFormat m_source;
     PcmFormat m_output;
     int m_workChannels;
+    std::unique_ptr<PolyphaseResampler> m_polyphase;
     SRC_STATE_tag* m_resampler = nullptr;  // owned; freed in the destructor
     double m_ratio = 1.0;
     std::vector<float> m_in;
