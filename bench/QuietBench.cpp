@@ -2,7 +2,8 @@
 // demo client on a trial desktop (X server, window manager, PulseAudio null sink recorded), as a
 // new user runs it. It times the start to the main window (the first start, then warm ones),
 // and takes the processor time the program used, from /proc, while it reads the demo
-// conversation and while its four characters stand idle afterwards. Prints each figure against
+// conversation and while its four characters stand idle afterwards (the first period, then the
+// next). Prints each figure against
 // its goal. Options: --seconds=N (60) for each of the two measurements, --starts=N (5).
 
 #include "support/ChatDesktop.h"
@@ -132,20 +133,25 @@ int main(int argc, char* argv[]) {
                     kDemoCharacters, qlonglong(parlovox.Characters().size()));
         return 1;
     }
+    // The first minute of idling draws each idle animation's frames for the first time; the
+    // next one shows what a character standing by costs from then on.
     const double idle = CpuPercent(pid, seconds);
-    const double idleSoundMs = desktop.LoudMsAfter(desktop.NowMsExact() - seconds * 1000.0);
+    const double settled = CpuPercent(pid, seconds);
+    const double idleSoundMs = desktop.LoudMsAfter(desktop.NowMsExact() - 2 * seconds * 1000.0);
 
-    std::printf("\nstart to main window, warm:  median %6.1f ms   goal under %.0f ms (%s)\n",
+    std::printf("\nstart to main window, warm:     median %6.1f ms   goal under %.0f ms (%s)\n",
                 warmMedian, kStartGoalMs, Verdict(warmMedian < kStartGoalMs));
     std::printf(
-        "reading the demo, %3d s:     %5.2f %% of a core   goal under %.1f %% (%s); "
+        "reading the demo, %3d s:        %5.2f %% of a core   goal under %.1f %% (%s); "
         "%.1f s of speech heard\n",
         seconds, reading, kReadingGoalPercent, Verdict(reading < kReadingGoalPercent),
         spokenMs / 1000.0);
+    std::printf("idle, %d characters, next %3d s: %5.2f %% of a core   goal under %.1f %% (%s)\n",
+                kDemoCharacters, seconds, idle, kIdleGoalPercent, Verdict(idle < kIdleGoalPercent));
     std::printf(
-        "idle, %d characters, %3d s:  %5.2f %% of a core   goal under %.1f %% (%s); "
-        "%.1f s of sound heard\n",
-        kDemoCharacters, seconds, idle, kIdleGoalPercent, Verdict(idle < kIdleGoalPercent),
+        "idle, %d characters, then %3d s: %5.2f %% of a core   goal under %.1f %% (%s); "
+        "%.1f s of sound heard while idle\n",
+        kDemoCharacters, seconds, settled, kIdleGoalPercent, Verdict(settled < kIdleGoalPercent),
         idleSoundMs / 1000.0);
     return 0;
 }

@@ -7,7 +7,6 @@
 #include "platform/agent/desktop/layers/WindowLayers.h"
 
 #include <QApplication>
-#include <QBitmap>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -23,6 +22,28 @@ namespace {
 /// A region that lies wholly outside the window: the mask of a frame with no opaque pixel (an
 /// empty region would mean no mask at all, the whole window).
 const QRegion Nowhere(-1, -1, 1, 1);
+
+/// The pixels of an ARGB picture that are not fully transparent, as one rectangle for each run
+/// of them on a row: the row-by-row order that a region is made of, read in one pass.
+QRegion OpaquePixels(const QImage& picture) {
+    QList<QRect> runs;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width();) {
+            if (qAlpha(row[x]) == 0) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < picture.width() && qAlpha(row[x]) != 0)
+                ++x;
+            runs.append(QRect(start, y, x - start, 1));
+        }
+    }
+    QRegion region;
+    region.setRects(runs.constData(), int(runs.size()));
+    return region;
+}
 
 }  // namespace
 
@@ -92,7 +113,7 @@ CharacterWindow::Composed CharacterWindow::Compose(const Key& key) {
         return composed;
     }
     // The colour key gives each pixel full or no alpha, so the mask is exact.
-    composed.Opaque = QRegion(QBitmap::fromImage(composed.Picture.createAlphaMask()));
+    composed.Opaque = OpaquePixels(composed.Picture);
     return composed;
 }
 
