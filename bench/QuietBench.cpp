@@ -3,8 +3,8 @@
 // new user runs it. It times the start to the main window (the first start, then warm ones),
 // and takes the processor time the program used, from /proc, while it reads the demo
 // conversation and while its four characters stand idle afterwards (the first period, then the
-// next). Prints each figure against
-// its goal. Options: --seconds=N (60) for each of the two measurements, --starts=N (5).
+// next). Prints each figure against its goal. Options: --seconds=N (60) for each of the
+// measurements, --starts=N (5).
 
 #include "support/ChatDesktop.h"
 
