@@ -1,8 +1,10 @@
 // Choosing the program's output: with no sound server it falls back to the null output with
-// one message and without waiting; with one, a tone plays through Qt Multimedia to its end.
+// one message and without waiting; with one, tones play to their end through PulseAudio's
+// library (and through Qt Multimedia, the stand-in), with a rest between them.
 
 #include "platform/agent/desktop/audio/Mixer.h"
 #include "platform/agent/desktop/audio/NullAudioOutput.h"
+#include "platform/agent/desktop/audio/pulse/PulseAudioOutput.h"
 #include "platform/agent/desktop/audio/qt/ProgramOutput.h"
 #include "platform/agent/desktop/audio/qt/QtAudioOutput.h"
 #include "platform/audio/ToneTools.h"
@@ -11,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QMediaDevices>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -59,17 +62,11 @@ TEST(ProgramOutput, WithoutASoundServerFallsBackToSilenceWithOneMessage) {
     }
 }
 
-TEST(ProgramOutput, PlaysAToneThroughARunningSoundServer) {
-    if (!SoundServerMayAnswer())
-        GTEST_SKIP() << "no sound server (set PULSE_SERVER or run one for XDG_RUNTIME_DIR)";
-    Mixer mixer;
-    ProgramOutput opened = OpenProgramOutput(mixer);
-    auto* qt = dynamic_cast<QtAudioOutput*>(opened.Output.get());
-    if (qt == nullptr)
-        GTEST_SKIP() << "the sound server did not answer: " << opened.Message.toStdString();
-    EXPECT_TRUE(opened.Message.isEmpty());
-    EXPECT_TRUE(qt->Running());
-
+/// Plays a tone to its end, waits until the output rests after a second of silence, and plays
+/// another tone, which wakes it and plays whole.
+template <typename Output>
+void PlaysTwoTonesWithARestBetween(Mixer& mixer, Output& output) {
+    EXPECT_TRUE(output.Running());
     QEventLoop loop;
     bool ended = false;
     const auto stream = mixer.Open(PcmFormat{22050, 1}, [&] {
@@ -82,18 +79,17 @@ TEST(ProgramOutput, PlaysAToneThroughARunningSoundServer) {
     loop.exec();
     ASSERT_TRUE(ended) << "the tone did not play to its end";
     EXPECT_NEAR(double(stream->PositionUs()), 200'000, 2'000);
-    EXPECT_TRUE(qt->Running()) << qt->StopReason().toStdString();
+    EXPECT_TRUE(output.Running()) << output.StopReason().toStdString();
 
-    // A second of silence, and the device rests; the next tone wakes it and plays whole.
     QEventLoop rest;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &rest, [&] {
-        if (qt->Resting()) rest.quit();
+        if (output.Resting()) rest.quit();
     });
     poll.start(20);
     QTimer::singleShot(10'000, &rest, &QEventLoop::quit);
     rest.exec();
-    ASSERT_TRUE(qt->Resting());
+    ASSERT_TRUE(output.Resting());
     ended = false;
     const auto again = mixer.Open(PcmFormat{22050, 1}, [&] {
         ended = true;
@@ -104,9 +100,30 @@ TEST(ProgramOutput, PlaysAToneThroughARunningSoundServer) {
     QTimer::singleShot(10'000, &loop, &QEventLoop::quit);
     loop.exec();
     ASSERT_TRUE(ended) << "the tone after the rest did not play to its end";
-    EXPECT_FALSE(qt->Resting());
+    EXPECT_FALSE(output.Resting());
     EXPECT_NEAR(double(again->PositionUs()), 200'000, 2'000);
-    EXPECT_TRUE(qt->Running()) << qt->StopReason().toStdString();
+    EXPECT_TRUE(output.Running()) << output.StopReason().toStdString();
+}
+
+TEST(ProgramOutput, PlaysThroughARunningSoundServerAndRestsInSilence) {
+    if (!SoundServerMayAnswer())
+        GTEST_SKIP() << "no sound server (set PULSE_SERVER or run one for XDG_RUNTIME_DIR)";
+    {
+        // The program's own choice: PulseAudio's library.
+        Mixer mixer;
+        ProgramOutput opened = OpenProgramOutput(mixer);
+        auto* pulse = dynamic_cast<PulseAudioOutput*>(opened.Output.get());
+        if (pulse == nullptr)
+            GTEST_SKIP() << "the sound server did not answer: " << opened.Message.toStdString();
+        EXPECT_TRUE(opened.Message.isEmpty());
+        PlaysTwoTonesWithARestBetween(mixer, *pulse);
+    }
+    {
+        // The stand-in where the library finds no server: Qt Multimedia.
+        Mixer mixer;
+        QtAudioOutput qt(mixer, QMediaDevices::defaultAudioOutput());
+        PlaysTwoTonesWithARestBetween(mixer, qt);
+    }
 }
 
 TEST(ProgramOutput, ListsDevicesWithIdsAndDescriptions) {

@@ -126,6 +126,7 @@ TEST_F(MoreOptionsFrmTest, WhereTheShortcutsWorkOnlyInSomeWindowsItSaysWhere) {
     EXPECT_TRUE(shown.contains(u"Only while some programs have the keyboard."_s))
         << shown.join(u'|').toStdString();
     EXPECT_TRUE(ShownProblems().isEmpty()) << "both are registered";
+    form.reset();  // it holds on to the controller, which goes with this test body
 }
 
 }  // namespace

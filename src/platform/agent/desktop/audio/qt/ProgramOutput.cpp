@@ -2,6 +2,7 @@
 
 #include "platform/PlatformError.h"
 #include "platform/agent/desktop/audio/NullAudioOutput.h"
+#include "platform/agent/desktop/audio/pulse/PulseAudioOutput.h"
 #include "platform/agent/desktop/audio/qt/QtAudioOutput.h"
 
 #include <QAudioDevice>
@@ -40,15 +41,27 @@ ProgramOutput OpenProgramOutput(Mixer& mixer, const QByteArray& deviceId,
             note = Tr("The chosen sound device is not there; the default device plays.");
         chosen = QMediaDevices::defaultAudioOutput();
     }
+    // PulseAudio's library on the program's own event loop, where there is a PulseAudio server
+    // (or PipeWire's); else Qt Multimedia's output.
     try {
-        auto output = std::make_unique<QtAudioOutput>(mixer, chosen);
+        const QByteArray sink = deviceId.isEmpty() || chosen.isNull() ? QByteArray() : chosen.id();
+        const QString description =
+            chosen.isNull() ? Tr("the default sound device") : chosen.description();
+        auto output = std::make_unique<PulseAudioOutput>(mixer, sink, description);
         if (onStopped) output->SetOnStopped(std::move(onStopped));
         result.Output = std::move(output);
         result.Message = note;
-    } catch (const platform::PlatformError& error) {
-        result.Output = std::make_unique<NullAudioOutput>(mixer);
-        result.Message = Tr("No sound device could be opened (%1); Parlovox is silent.")
-                             .arg(QString::fromStdString(error.what()));
+    } catch (const platform::PlatformError&) {
+        try {
+            auto output = std::make_unique<QtAudioOutput>(mixer, chosen);
+            if (onStopped) output->SetOnStopped(std::move(onStopped));
+            result.Output = std::move(output);
+            result.Message = note;
+        } catch (const platform::PlatformError& error) {
+            result.Output = std::make_unique<NullAudioOutput>(mixer);
+            result.Message = Tr("No sound device could be opened (%1); Parlovox is silent.")
+                                 .arg(QString::fromStdString(error.what()));
+        }
     }
     if (!result.Message.isEmpty()) qWarning().noquote() << result.Message;
     return result;

@@ -32,7 +32,8 @@ struct ProgramOutput {
 };
 
 /// Opens the device `deviceId` (empty: the default device; a device that is not there: the
-/// default, with a message) through Qt Multimedia. When no device can be opened, a
+/// default, with a message) through PulseAudio's library, or, where that finds no server,
+/// through Qt Multimedia. When no device can be opened, a
 /// NullAudioOutput stands in and the message says why. Returns at once; never blocks on a
 /// missing sound server. Call it on a thread with an event loop (the Qt output needs one).
 /// `onStopped` is called (on the calling thread) if the device that opened stops or fails

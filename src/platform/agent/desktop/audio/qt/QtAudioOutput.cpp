@@ -2,15 +2,14 @@
 
 #include "platform/PlatformError.h"
 #include "platform/agent/desktop/audio/Mixer.h"
+#include "platform/agent/desktop/audio/qt/OutputWaker.h"
 
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QCoreApplication>
 #include <QIODevice>
-#include <QMetaObject>
 
 #include <algorithm>
-#include <mutex>
 #include <string>
 
 namespace parlovox::audio {
@@ -44,37 +43,8 @@ constexpr int kRestAfterMs = 1000;
 
 }  // namespace
 
-/// Hands "a stream has sound" from the mixer's writing threads to the output's thread, until
-/// the output goes.
-class QtAudioOutput::Waker {
-public:
-    explicit Waker(QObject* target) : m_target(target) {}
-    void Wake(const std::function<void()>& feed) {
-        // One wake at a time: the feed it runs takes everything written so far.
-        if (m_posted.exchange(true)) return;
-        const std::scoped_lock lock(m_lock);
-        if (m_target == nullptr) return;
-        QMetaObject::invokeMethod(
-            m_target,
-            [this, feed] {
-                m_posted = false;
-                feed();
-            },
-            Qt::QueuedConnection);
-    }
-    void Detach() {
-        const std::scoped_lock lock(m_lock);
-        m_target = nullptr;
-    }
-
-private:
-    std::mutex m_lock;
-    QObject* m_target;
-    std::atomic<bool> m_posted = false;
-};
-
 QtAudioOutput::QtAudioOutput(Mixer& mixer, const QAudioDevice& device)
-    : m_mixer(mixer), m_device(device), m_waker(std::make_shared<Waker>(&m_clock)) {
+    : m_mixer(mixer), m_device(device), m_waker(std::make_shared<OutputWaker>(&m_clock)) {
     if (m_device.isNull()) throw platform::PlatformError("there is no sound device");
     const PcmFormat format = m_mixer.OutputFormat();
     QAudioFormat audioFormat;

@@ -16,6 +16,7 @@ class QIODevice;
 namespace parlovox::audio {
 
 class Mixer;
+class OutputWaker;
 
 /// Plays the mix through Qt Multimedia: the mix is written to a QAudioSink (push mode) as sound
 /// arrives and every 10 ms while it plays, keeping the device about 60 ms ahead; while no stream
@@ -48,8 +49,6 @@ public:
     void SetOnStopped(std::function<void(const QString& reason)> onStopped);
 
 private:
-    class Waker;
-
     /// Every 10 ms while there is sound: Feed, and stop when there is none.
     void Tick();
     /// A stream was opened, written, finished or cancelled: the ticks resume.
@@ -67,7 +66,7 @@ private:
     QIODevice* m_io = nullptr;  // the sink's
     QTimer m_clock;
     QTimer m_rest;
-    std::shared_ptr<Waker> m_waker;
+    std::shared_ptr<OutputWaker> m_waker;
     std::vector<qint16> m_chunk;
     std::atomic<qint64> m_given = 0;  // frames written to the device
     std::atomic<qint64> m_buffered = 0;
