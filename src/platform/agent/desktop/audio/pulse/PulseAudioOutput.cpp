@@ -39,29 +39,20 @@ PulseAudioOutput::PulseAudioOutput(Mixer& mixer, const QByteArray& sink, QString
     const PcmFormat format = m_mixer.OutputFormat();
     m_context = pa_context_new(m_loop.Api(), "Parlovox");
     if (m_context == nullptr) throw platform::PlatformError("the sound server cannot be used");
-    if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-        const std::string why = ContextError(m_context);
-        Release();
-        throw platform::PlatformError("no sound server: " + why);
-    }
-    const auto contextSettled = [this] {
-        const pa_context_state_t state = pa_context_get_state(m_context);
-        return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
-    };
-    if (!m_loop.RunUntil(contextSettled, kConnectMs) ||
-        pa_context_get_state(m_context) != PA_CONTEXT_READY) {
-        const std::string why = ContextError(m_context);
-        Release();
-        throw platform::PlatformError("the sound server did not answer: " + why);
-    }
+    if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+        Fail("no sound server");
+    m_loop.RunUntil(
+        [this] {
+            const pa_context_state_t state = pa_context_get_state(m_context);
+            return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
+        },
+        kConnectMs);
+    if (pa_context_get_state(m_context) != PA_CONTEXT_READY)
+        Fail("the sound server did not answer");
 
     pa_sample_spec spec{PA_SAMPLE_S16LE, quint32(format.SampleRate), quint8(format.Channels)};
     m_stream = pa_stream_new(m_context, "Parlovox", &spec, nullptr);
-    if (m_stream == nullptr) {
-        const std::string why = ContextError(m_context);
-        Release();
-        throw platform::PlatformError("the sound server refused the stream: " + why);
-    }
+    if (m_stream == nullptr) Fail("the sound server refused the stream");
     const auto bytes = [&format](qint64 us) {
         return quint32(format.UsToFrames(us) * format.BytesPerFrame());
     };
@@ -85,24 +76,19 @@ PulseAudioOutput::PulseAudioOutput(Mixer& mixer, const QByteArray& sink, QString
                                                    ContextError(output.m_context)));
         },
         this);
-    const auto flags = pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING |
-                                         PA_STREAM_AUTO_TIMING_UPDATE);
+    const auto flags =
+        pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
     if (pa_stream_connect_playback(m_stream, sink.isEmpty() ? nullptr : sink.constData(),
-                                   &attributes, flags, nullptr, nullptr) < 0) {
-        const std::string why = ContextError(m_context);
-        Release();
-        throw platform::PlatformError("the sound device could not be opened: " + why);
-    }
-    const auto streamSettled = [this] {
-        const pa_stream_state_t state = pa_stream_get_state(m_stream);
-        return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
-    };
-    if (!m_loop.RunUntil(streamSettled, kConnectMs) ||
-        pa_stream_get_state(m_stream) != PA_STREAM_READY) {
-        const std::string why = ContextError(m_context);
-        Release();
-        throw platform::PlatformError("the sound device could not be opened: " + why);
-    }
+                                   &attributes, flags, nullptr, nullptr) < 0)
+        Fail("the sound device could not be opened");
+    m_loop.RunUntil(
+        [this] {
+            const pa_stream_state_t state = pa_stream_get_state(m_stream);
+            return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
+        },
+        kConnectMs);
+    if (pa_stream_get_state(m_stream) != PA_STREAM_READY)
+        Fail("the sound device could not be opened");
 
     m_running = true;
     m_drain.setInterval(kDrainMs);
@@ -122,6 +108,12 @@ PulseAudioOutput::~PulseAudioOutput() {
     m_rest.stop();
     m_drain.stop();
     Release();
+}
+
+void PulseAudioOutput::Fail(const std::string& what) {
+    const std::string why = ContextError(m_context);
+    Release();
+    throw platform::PlatformError(what + ": " + why);
 }
 
 void PulseAudioOutput::Release() {

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 struct pa_context;
@@ -56,6 +57,8 @@ private:
     void RefreshClock();
     void Cork(bool corked);
     void Stop(const QString& reason);
+    /// Lets go of the server and throws what failed, with the server's reason.
+    [[noreturn]] void Fail(const std::string& what);
     void Release();
 
     Mixer& m_mixer;

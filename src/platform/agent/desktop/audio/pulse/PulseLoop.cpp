@@ -76,6 +76,11 @@ void PulseLoop::Watch() {
         return a.fd == b.fd && a.events == b.events;
     };
     if (!std::equal(m_wanted.begin(), m_wanted.end(), m_watched.begin(), m_watched.end(), same)) {
+        // The notifier that ran this iteration may be among them: they go once it has returned.
+        for (auto& old : m_notifiers) {
+            old->setEnabled(false);
+            old.release()->deleteLater();
+        }
         m_notifiers.clear();
         for (const pollfd& want : m_wanted) {
             const auto add = [&](QSocketNotifier::Type type) {

@@ -42,7 +42,7 @@ private:
     pa_mainloop* m_loop = nullptr;
     bool m_attached = false;
     bool m_iterating = false;
-    bool m_polled = false;  // the iteration looked at the descriptors
+    bool m_polled = false;     // the iteration looked at the descriptors
     qint64 m_deadlineMs = -1;  // while RunUntil runs
     std::vector<pollfd> m_wanted;
     int m_wantedTimeout = -1;
