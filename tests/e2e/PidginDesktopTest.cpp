@@ -58,8 +58,10 @@ protected:
             return character && chatWindow && Beside(*character, *chatWindow);
         });
     }
+    /// Where the character and the window are, and what Parlovox wrote on its console.
     [[nodiscard]] std::string Where() const {
-        return (Describe(character) + u" beside "_s + Describe(chatWindow)).toStdString();
+        return (Describe(character) + u" beside "_s + Describe(chatWindow) + u"\n"_s + trial.Log())
+            .toStdString();
     }
 
     QTemporaryDir folder;
