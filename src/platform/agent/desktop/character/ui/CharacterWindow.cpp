@@ -3,13 +3,11 @@
 #include "platform/agent/charfile/CharFileError.h"
 #include "platform/agent/charfile/FrameComposer.h"
 #include "platform/agent/desktop/character/AnimationPlayer.h"
-#include "platform/agent/desktop/character/ui/ChangedArea.h"
 #include "platform/agent/desktop/character/ui/X11Desktop.h"
 #include "platform/agent/desktop/layers/WindowLayers.h"
 
 #include <QApplication>
 #include <QMouseEvent>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 
@@ -86,17 +84,12 @@ void CharacterWindow::ShowFrame(qsizetype animation, qsizetype frame, int mouth)
         m_cache.insert(look, std::make_unique<Composed>(composed).release(), bytes);
     }
     m_shownLook = std::move(look);
-    // Only what changed is drawn again (a mouth that moves while the body stands still), unless
-    // the shape changes with it.
-    const QRect changed = ChangedArea(m_picture, composed.Picture);
     m_picture = composed.Picture;
     if (composed.Opaque != m_opaque || mask().isEmpty()) {
         m_opaque = composed.Opaque;
         setMask(m_opaque.isEmpty() ? Nowhere : m_opaque);
-        update();
-    } else if (!changed.isEmpty()) {
-        update(changed);
     }
+    update();
 }
 
 void CharacterWindow::ShowPlayerFrame(const AnimationPlayer& player) {
@@ -135,10 +128,10 @@ void CharacterWindow::showEvent(QShowEvent* event) {
     });
 }
 
-void CharacterWindow::paintEvent(QPaintEvent* event) {
+void CharacterWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(event->rect(), m_picture, event->rect());
+    painter.drawImage(0, 0, m_picture);
 }
 
 void CharacterWindow::mousePressEvent(QMouseEvent* event) {
