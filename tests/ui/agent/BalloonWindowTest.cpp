@@ -2,6 +2,7 @@
 
 #include "platform/agent/Agent.h"
 #include "platform/agent/desktop/balloon/BalloonWindow.h"
+#include "platform/agent/desktop/shape/WindowShape.h"
 #include "platform/timer/virtual/VirtualClock.h"
 
 #include <QImage>
@@ -73,7 +74,7 @@ TEST_F(BalloonWindowTest, StartShowsAnEmptyBalloonThatTakesNoFocusAboveTheCharac
     EXPECT_EQ(balloon.size(), balloon.Layout().Size());
 
     // The mask is the shape: the rounded corner and the tail's sides are cut away.
-    const QRegion mask = balloon.mask();
+    const QRegion mask = ShapeOf(balloon);
     const QRect body = balloon.Placement().Body();
     EXPECT_TRUE(mask.contains(body.center()));
     EXPECT_TRUE(mask.contains(body.topLeft() + QPoint(0, body.height() / 2)));  // the border
@@ -193,8 +194,8 @@ TEST_F(BalloonWindowTest, TheBalloonFollowsTheCharacter) {
     balloon.Follow(high);
     EXPECT_EQ(balloon.geometry().top(), high.bottom() + 1);
     EXPECT_EQ(balloon.Placement().Side, BalloonPlacement::TailSide::Top);
-    EXPECT_FALSE(balloon.mask().contains(QPoint(0, 0)));
-    EXPECT_TRUE(balloon.mask().contains(QPoint(balloon.Placement().TailTipX - balloon.x(), 1)));
+    EXPECT_FALSE(ShapeOf(balloon).contains(QPoint(0, 0)));
+    EXPECT_TRUE(ShapeOf(balloon).contains(QPoint(balloon.Placement().TailTipX - balloon.x(), 1)));
     // Onto another screen.
     const QRect second(1280, 0, 1024, 768);
     balloon.Follow(QRect(2250, 400, 100, 100), second);

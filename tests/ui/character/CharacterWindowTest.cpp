@@ -1,6 +1,7 @@
 #include "platform/agent/charfile/FrameComposer.h"
 #include "platform/agent/desktop/character/AnimationPlayer.h"
 #include "platform/agent/desktop/character/ui/CharacterWindow.h"
+#include "platform/agent/desktop/shape/WindowShape.h"
 #include "platform/timer/virtual/VirtualClock.h"
 #include "support/TinyCharacter.h"
 
@@ -65,7 +66,7 @@ TEST(CharacterWindow, WithoutACompositorTheMaskIsExactlyTheOpaquePixels) {
         window.ShowFrame(c.Animation, c.Frame, c.Mouth);
         const QImage expected = Argb(cf::ComposeFrame(character, c.Animation, c.Frame, c.Mouth));
         const QImage shown = Argb(window.grab().toImage());
-        const QRegion mask = window.mask();
+        const QRegion mask = ShapeOf(window);
         // An empty region would mean no mask at all: the whole window.
         ASSERT_FALSE(mask.isEmpty());
         int opaque = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/agent/Agent.h"
 #include "platform/agent/desktop/layers/WindowLayers.h"
+#include "platform/agent/desktop/shape/WindowShape.h"
 
 #include <QBitmap>
 #include <QFontMetrics>
@@ -24,6 +25,8 @@ BalloonWindow::BalloonWindow(Clock& clock, BalloonSpace* space, QWidget* parent)
     SetWindowRole(*this, WindowRole::Desktop);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
+    // paintEvent fills the whole window: no background is drawn first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
     m_autoHide = clock.CreateTimer(u"balloon auto-hide"_s, AutoHideDelayMs, [this] {
         m_autoHide->SetEnabled(false);
@@ -123,7 +126,7 @@ void BalloonWindow::Place() {
                              m_placement.TailBaseX - m_placement.Frame.left() ||
                          placement.TailTipX - placement.Frame.left() !=
                              m_placement.TailTipX - m_placement.Frame.left() ||
-                         mask().isEmpty();
+                         ShapeOf(*this).isEmpty();
     m_placement = placement;
     setGeometry(m_placement.Frame);
     if (!reshape) return;
@@ -138,7 +141,7 @@ void BalloonWindow::Place() {
         painter.setBrush(Qt::black);
         painter.drawPath(m_placement.Shape());
     }
-    setMask(QBitmap::fromImage(shape.createAlphaMask()));
+    ShapeWindow(*this, QRegion(QBitmap::fromImage(shape.createAlphaMask())));
     update();
 }
 

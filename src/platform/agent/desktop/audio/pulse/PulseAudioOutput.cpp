@@ -99,7 +99,6 @@ PulseAudioOutput::PulseAudioOutput(Mixer& mixer, const QByteArray& sink, QString
         if (m_running && m_mixer.StreamCount() == 0 && m_buffered == 0) Cork(true);
     });
     m_mixer.SetOnActivity([waker = m_waker, this] { waker->Wake([this] { Wake(); }); });
-    m_loop.Attach();
 }
 
 PulseAudioOutput::~PulseAudioOutput() {

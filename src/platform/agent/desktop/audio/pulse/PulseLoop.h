@@ -1,54 +1,63 @@
 #pragma once
 
-#include <QObject>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include <poll.h>
-
-struct pa_mainloop;
 struct pa_mainloop_api;
-class QSocketNotifier;
 
 namespace parlovox::audio {
 
-/// PulseAudio's own main loop, run on the Qt event loop of the thread that makes it: after each
-/// of its iterations the descriptors it waits on are watched with socket notifiers, and its next
-/// timeout with a timer, and any of them runs the next iteration. The library's callbacks thus
-/// come on this thread, between the program's other events, with no thread of its own to wake.
-/// Before Attach, RunUntil runs it alone, blocking the thread (to connect within a deadline).
+/// The main loop that PulseAudio's library runs on, made of the Qt event loop of the thread that
+/// makes it: a descriptor the library watches is a socket notifier, its timers are one Qt timer
+/// set for the earliest, and its deferred work runs once the event loop comes back to it (or at
+/// once with Iterate). The library's callbacks come on this thread, between the program's other
+/// events, with nothing to wake: no thread of its own, and no wake-up pipe written on every
+/// change.
+///
+/// RunUntil runs the library alone, blocking the thread, until it is done (to connect within a
+/// deadline); the program's other events wait meanwhile.
 class PulseLoop {
 public:
     PulseLoop();
+    /// Runs the destroy callbacks the library set on what is still registered.
     ~PulseLoop();
     PulseLoop(const PulseLoop&) = delete;
     PulseLoop& operator=(const PulseLoop&) = delete;
 
-    [[nodiscard]] pa_mainloop_api* Api() const;
-    /// Runs iterations until `done` says so or `milliseconds` have passed; whether it is done.
+    [[nodiscard]] pa_mainloop_api* Api();
+    /// Runs the library's events until `done` says so or `milliseconds` have passed; whether it
+    /// is done.
     bool RunUntil(const std::function<bool()>& done, int milliseconds);
-    /// From now on the event loop runs it.
-    void Attach();
-    /// Runs one iteration now (after calls that queue work for the server), unless one runs.
+    /// Runs the deferred work now (after calls that queue work for the server).
     void Iterate();
 
-private:
-    static int Poll(pollfd* fds, unsigned long count, int timeout, void* self);
-    void Watch();
+    struct Io;
+    struct Time;
+    struct Defer;
 
-    pa_mainloop* m_loop = nullptr;
-    bool m_attached = false;
-    bool m_iterating = false;
-    bool m_polled = false;     // the iteration looked at the descriptors
-    qint64 m_deadlineMs = -1;  // while RunUntil runs
-    std::vector<pollfd> m_wanted;
-    int m_wantedTimeout = -1;
-    std::vector<pollfd> m_watched;
-    std::vector<std::unique_ptr<QSocketNotifier>> m_notifiers;
+private:
+    friend struct LoopApi;
+
+    void FireIo(Io& io, int happened);
+    void ScheduleDeferred();
+    void RunDeferred();
+    void RunDueTimers();
+    /// Sets the timer for the earliest timer of the library.
+    void Rearm();
+    /// Frees what the library freed, once no callback of it runs.
+    void Sweep();
+    void AfterCallbacks();
+
+    std::unique_ptr<pa_mainloop_api> m_api;
+    std::vector<std::unique_ptr<Io>> m_ios;
+    std::vector<std::unique_ptr<Time>> m_times;
+    std::vector<std::unique_ptr<Defer>> m_defers;
+    int m_depth = 0;  // callbacks of the library running
     QTimer m_timer;
+    QTimer m_deferred;
 };
 
 }  // namespace parlovox::audio

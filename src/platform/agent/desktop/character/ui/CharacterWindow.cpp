@@ -5,6 +5,7 @@
 #include "platform/agent/desktop/character/AnimationPlayer.h"
 #include "platform/agent/desktop/character/ui/X11Desktop.h"
 #include "platform/agent/desktop/layers/WindowLayers.h"
+#include "platform/agent/desktop/shape/WindowShape.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -57,14 +58,16 @@ CharacterWindow::CharacterWindow(cf::CharacterData character, Shape shape, QWidg
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
     setFocusPolicy(Qt::NoFocus);
-    if (m_translucent) setAttribute(Qt::WA_TranslucentBackground);
+    // Translucent, the window is cleared before each paint; otherwise paintEvent sets every
+    // pixel, and no background is drawn first.
+    setAttribute(m_translucent ? Qt::WA_TranslucentBackground : Qt::WA_OpaquePaintEvent);
     SetWindowRole(*this, WindowRole::Desktop);
     // Named after its character in window lists (it never shows a title bar).
     setWindowTitle(m_character.NameFor(0x0409));
     setFixedSize(qMax(1, int(m_character.Width)), qMax(1, int(m_character.Height)));
     m_picture = QImage(size(), QImage::Format_ARGB32_Premultiplied);
     m_picture.fill(Qt::transparent);
-    setMask(Nowhere);
+    ShapeWindow(*this, Nowhere);
     // A tool window is a utility window on X11, which most task bars leave out; this makes
     // sure of it.
     LeaveOutOfTaskBar(*this);
@@ -85,9 +88,9 @@ void CharacterWindow::ShowFrame(qsizetype animation, qsizetype frame, int mouth)
     }
     m_shownLook = std::move(look);
     m_picture = composed.Picture;
-    if (composed.Opaque != m_opaque || mask().isEmpty()) {
+    if (composed.Opaque != m_opaque || ShapeOf(*this).isEmpty()) {
         m_opaque = composed.Opaque;
-        setMask(m_opaque.isEmpty() ? Nowhere : m_opaque);
+        ShapeWindow(*this, m_opaque.isEmpty() ? Nowhere : m_opaque);
     }
     update();
 }
