@@ -294,6 +294,8 @@ void PulseLoop::FireIo(Io& io, int happened) {
     --m_depth;
     AfterCallbacks();
     --io.Firing;
+    // Freed meanwhile: it goes at the event loop's next pass.
+    if (io.Dead && !m_deferred.isActive()) m_deferred.start(0);
 }
 
 void PulseLoop::ScheduleDeferred() {
