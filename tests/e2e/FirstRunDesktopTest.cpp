@@ -84,7 +84,22 @@ TEST_F(FirstRunDesktopTest, TheFirstStartSpeaksAndTheCharactersKeepTheirManners)
     ASSERT_TRUE(WaitUntil([&] { return parlovox.Window(u"Emoticons into Voice"_s).has_value(); }))
         << "no emoticon tip";
     EXPECT_EQ(CoveredWindows(), QStringList());
-    ASSERT_TRUE(WaitUntil([&] { return desktop.LoudMsAfter(started) >= 500; }, 12000))
+    // Every character seen since Start: the one that hides may go before the steps below end.
+    QStringList seen;
+    const auto look = [&] {
+        QStringList now;
+        for (const ClientWindow& character : parlovox.Characters()) {
+            now << character.Title;
+            if (!seen.contains(character.Title)) seen << character.Title;
+        }
+        return now;
+    };
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            look();
+            return desktop.LoudMsAfter(started) >= 500;
+        },
+        12000))
         << "heard " << desktop.LoudMsAfter(started)
         << " ms after Start: " << parlovox.Log().toStdString();
     ASSERT_TRUE(Done(parlovox.CloseTip(u"Emoticons into Voice"_s)));
@@ -103,21 +118,18 @@ TEST_F(FirstRunDesktopTest, TheFirstStartSpeaksAndTheCharactersKeepTheirManners)
     // A participant who is right back hides, and comes back with a line: its balloon stands at
     // it, whole on the screen. Meanwhile another participant joins, and its character too stays
     // under the main window.
-    QStringList before;
-    for (const ClientWindow& character : parlovox.Characters())
-        before << character.Title;
     QString hidden;
     ASSERT_TRUE(WaitUntil(
         [&] {
-            QStringList now;
-            for (const ClientWindow& character : parlovox.Characters())
-                now << character.Title;
-            for (const QString& title : before)
+            const QStringList now = look();
+            for (const QString& title : seen)
                 if (!now.contains(title)) hidden = title;
             return !hidden.isEmpty();
         },
         20000))
-        << "no character hid";
+        << "no character hid of " << seen.join(u", "_s).toStdString() << "; heard "
+        << desktop.LoudMsAfter(started) << " ms after Start\n"
+        << parlovox.Log().toStdString();
     std::optional<ClientWindow> back;
     ASSERT_TRUE(WaitUntil(
         [&] {
@@ -134,7 +146,8 @@ TEST_F(FirstRunDesktopTest, TheFirstStartSpeaksAndTheCharactersKeepTheirManners)
         << Describe(*balloon).toStdString() << " is far from " << Describe(*back).toStdString();
     EXPECT_TRUE(QRect(0, 0, 1280, 800).contains(RectOf(*balloon)))
         << Describe(*balloon).toStdString();
-    EXPECT_GT(parlovox.Characters().size(), before.size());
+    // The two who started the conversation, and the one who joined while the other was away.
+    EXPECT_GE(parlovox.Characters().size(), 3);
     EXPECT_EQ(CoveredWindows(), QStringList());
 }
 

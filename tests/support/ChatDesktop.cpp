@@ -482,11 +482,15 @@ QString ParlovoxOnDesktop::CloseTip(const QString& title) {
             return tip.has_value();
         }))
         return u"no tip \"%1\""_s.arg(title);
-    if (!desktop_.Xdotool(
-            {u"windowactivate"_s, u"--sync"_s, QString::number(tip->Id), u"key"_s, u"Return"_s}) ||
-        !WaitUntil([&] { return !Window(title); }))
-        return u"the tip \"%1\" did not close"_s.arg(title);
-    return {};
+    // The window manager may hand the keyboard to the tip a moment after it says the tip is
+    // active: a key that went elsewhere is pressed again.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (!desktop_.Xdotool({u"windowactivate"_s, u"--sync"_s, QString::number(tip->Id), u"key"_s,
+                               u"Return"_s}))
+            break;
+        if (WaitUntil([&] { return !Window(title); }, 4000)) return {};
+    }
+    return u"the tip \"%1\" did not close\n%2"_s.arg(title, Log());
 }
 
 QString ParlovoxOnDesktop::PressStart() {
