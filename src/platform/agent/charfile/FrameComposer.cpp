@@ -38,46 +38,27 @@ const MouthOverlay* OverlayFor(const Frame& frame, int mouth) {
     return found != frame.Mouths.end() ? &*found : nullptr;
 }
 
-}  // namespace
-
-QList<QRgb> ColourTable(const CharacterData& character) {
-    QList<QRgb> table(256, qRgb(0, 0, 0));
-    const qsizetype colours = std::min<qsizetype>(256, character.Palette.size());
-    for (qsizetype i = 0; i < colours; ++i)
-        table[i] = 0xFF000000u | character.Palette[i];
-    table[character.TransparentIndex] = 0;
-    return table;
-}
-
-QImage ComposeFrame(const CharacterData& character, qsizetype animation, qsizetype frame,
-                    int mouth) {
+/// The frame asked for; throws when it or the character cannot be drawn.
+const Frame& FrameToDraw(const CharacterData& character, qsizetype animation, qsizetype frame) {
     if (animation < 0 || animation >= character.Animations.size())
         throw CharFileError("no such animation");
     const Animation& a = character.Animations[animation];
     if (frame < 0 || frame >= a.Frames.size()) throw CharFileError("no such frame");
     if (character.Width > MaxImageSide || character.Height > MaxImageSide)
         throw CharFileError("the character is too large");
-    const Frame& f = a.Frames[frame];
-
-    QImage canvas(character.Width, character.Height, QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
-    const QList<QRgb> table = ColourTable(character);
-
-    const MouthOverlay* overlay = OverlayFor(f, mouth);
-    const auto draw = [&](quint32 index, int x, int y) {
-        if (index < quint32(character.Images.size()))
-            DrawLayer(canvas, character.Images[qsizetype(index)], x, y, table,
-                      character.TransparentIndex);
-    };
-    const qsizetype last = (overlay != nullptr && overlay->ReplaceTopImage) ? 1 : 0;
-    for (qsizetype i = f.Images.size() - 1; i >= last; --i)
-        draw(f.Images[i].Image, f.Images[i].X, f.Images[i].Y);
-    if (overlay != nullptr) draw(overlay->Image, overlay->X, overlay->Y);
-    return canvas;
+    return a.Frames[frame];
 }
 
-QByteArray FrameLook(const CharacterData& character, qsizetype animation, qsizetype frame,
-                     int mouth) {
+void DrawImage(QImage& canvas, const CharacterData& character, const QList<QRgb>& table,
+               quint32 index, int x, int y) {
+    if (index < quint32(character.Images.size()))
+        DrawLayer(canvas, character.Images[qsizetype(index)], x, y, table,
+                  character.TransparentIndex);
+}
+
+/// FrameLook, or its base part alone.
+QByteArray Look(const CharacterData& character, qsizetype animation, qsizetype frame, int mouth,
+                bool withMouth) {
     if (animation < 0 || animation >= character.Animations.size()) return {};
     const Animation& a = character.Animations[animation];
     if (frame < 0 || frame >= a.Frames.size()) return {};
@@ -94,8 +75,57 @@ QByteArray FrameLook(const CharacterData& character, qsizetype animation, qsizet
     for (qsizetype i = f.Images.size() - 1; i >= last; --i)
         add(f.Images[i].Image, f.Images[i].X, f.Images[i].Y);
     add(0xFFFFFFFFu, 0, 0);
-    if (overlay != nullptr) add(overlay->Image, overlay->X, overlay->Y);
+    if (withMouth && overlay != nullptr) add(overlay->Image, overlay->X, overlay->Y);
     return look;
+}
+
+}  // namespace
+
+QList<QRgb> ColourTable(const CharacterData& character) {
+    QList<QRgb> table(256, qRgb(0, 0, 0));
+    const qsizetype colours = std::min<qsizetype>(256, character.Palette.size());
+    for (qsizetype i = 0; i < colours; ++i)
+        table[i] = 0xFF000000u | character.Palette[i];
+    table[character.TransparentIndex] = 0;
+    return table;
+}
+
+QImage ComposeFrameBase(const CharacterData& character, qsizetype animation, qsizetype frame,
+                        int mouth) {
+    const Frame& f = FrameToDraw(character, animation, frame);
+    QImage canvas(character.Width, character.Height, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    const QList<QRgb> table = ColourTable(character);
+    const MouthOverlay* overlay = OverlayFor(f, mouth);
+    const qsizetype last = (overlay != nullptr && overlay->ReplaceTopImage) ? 1 : 0;
+    for (qsizetype i = f.Images.size() - 1; i >= last; --i)
+        DrawImage(canvas, character, table, f.Images[i].Image, f.Images[i].X, f.Images[i].Y);
+    return canvas;
+}
+
+QImage AddMouth(const CharacterData& character, const QImage& base, qsizetype animation,
+                qsizetype frame, int mouth) {
+    const MouthOverlay* overlay = OverlayFor(FrameToDraw(character, animation, frame), mouth);
+    if (overlay == nullptr) return base;
+    QImage canvas = base.copy();
+    DrawImage(canvas, character, ColourTable(character), overlay->Image, overlay->X, overlay->Y);
+    return canvas;
+}
+
+QImage ComposeFrame(const CharacterData& character, qsizetype animation, qsizetype frame,
+                    int mouth) {
+    return AddMouth(character, ComposeFrameBase(character, animation, frame, mouth), animation,
+                    frame, mouth);
+}
+
+QByteArray FrameLook(const CharacterData& character, qsizetype animation, qsizetype frame,
+                     int mouth) {
+    return Look(character, animation, frame, mouth, true);
+}
+
+QByteArray FrameBaseLook(const CharacterData& character, qsizetype animation, qsizetype frame,
+                         int mouth) {
+    return Look(character, animation, frame, mouth, false);
 }
 
 QImage ImageAsArgb(const CharacterData& character, qsizetype index) {

@@ -26,11 +26,22 @@ inline constexpr int NoMouth = -1;
 [[nodiscard]] QImage ComposeFrame(const CharacterData& character, qsizetype animation,
                                   qsizetype frame, int mouth = NoMouth);
 
+/// ComposeFrame in two steps, for frames that differ only in their mouth: the frame without the
+/// overlay for `mouth` (leaving out the first image when that overlay says so), then the overlay
+/// drawn onto a copy of it. Throw as ComposeFrame does.
+[[nodiscard]] QImage ComposeFrameBase(const CharacterData& character, qsizetype animation,
+                                      qsizetype frame, int mouth = NoMouth);
+[[nodiscard]] QImage AddMouth(const CharacterData& character, const QImage& base,
+                              qsizetype animation, qsizetype frame, int mouth);
+
 /// What a frame looks like, as ComposeFrame draws it: its images where they stand and the mouth
 /// overlay it would draw. Frames with equal looks compose to equal pictures (a held pose, the
 /// rest pose that many animations share). Empty for an animation or frame that does not exist.
 [[nodiscard]] QByteArray FrameLook(const CharacterData& character, qsizetype animation,
                                    qsizetype frame, int mouth = NoMouth);
+/// The part of FrameLook that ComposeFrameBase draws (the look without the overlay).
+[[nodiscard]] QByteArray FrameBaseLook(const CharacterData& character, qsizetype animation,
+                                       qsizetype frame, int mouth = NoMouth);
 
 /// One image of the character on its own, as ARGB (a null image for an empty one).
 [[nodiscard]] QImage ImageAsArgb(const CharacterData& character, qsizetype image);

@@ -54,7 +54,8 @@ CharacterWindow::CharacterWindow(cf::CharacterData character, Shape shape, QWidg
       m_character(std::move(character)),
       m_translucent(shape == Shape::Translucent ||
                     (shape == Shape::Automatic && CompositorActive())),
-      m_cache(CacheBytes) {
+      m_cache(CacheBytes),
+      m_bases(BaseCacheBytes) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
     setFocusPolicy(Qt::NoFocus);
@@ -103,8 +104,16 @@ void CharacterWindow::ShowPlayerFrame(const AnimationPlayer& player) {
 CharacterWindow::Composed CharacterWindow::Compose(const Key& key) {
     Composed composed;
     try {
-        composed.Picture = cf::ComposeFrame(m_character, key.Animation, key.Frame, key.Mouth)
-                               .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        // Speaking, a frame shows with one mouth after another: its base is drawn once.
+        const QByteArray baseLook =
+            cf::FrameBaseLook(m_character, key.Animation, key.Frame, key.Mouth);
+        const QImage* cached = baseLook.isEmpty() ? nullptr : m_bases.object(baseLook);
+        const QImage base = cached != nullptr ? *cached
+                                              : cf::ComposeFrameBase(m_character, key.Animation,
+                                                                     key.Frame, key.Mouth);
+        if (cached == nullptr && !baseLook.isEmpty())
+            m_bases.insert(baseLook, std::make_unique<QImage>(base).release(), base.sizeInBytes());
+        composed.Picture = cf::AddMouth(m_character, base, key.Animation, key.Frame, key.Mouth);
     } catch (const cf::CharFileError& error) {
         if (!m_damageReported) {
             qWarning("character frame %lld of animation %lld cannot be drawn: %s",

@@ -35,6 +35,8 @@ public:
 
     /// Composed frames kept, in bytes of image data.
     static constexpr int CacheBytes = 32 * 1024 * 1024;
+    /// Frames without their mouth kept (each mouth shape is drawn onto a copy), in bytes.
+    static constexpr int BaseCacheBytes = 8 * 1024 * 1024;
 
     explicit CharacterWindow(charfile::CharacterData character, Shape shape = Shape::Automatic,
                              QWidget* parent = nullptr);
@@ -97,6 +99,8 @@ private:
     /// Composed pictures by the look of their frames (charfile::FrameLook), so that frames that
     /// look alike are composed once.
     QCache<QByteArray, Composed> m_cache;
+    /// The same for frames without their mouth (charfile::FrameBaseLook).
+    QCache<QByteArray, QImage> m_bases;
     QByteArray m_shownLook;
     QImage m_picture;
     QRegion m_opaque;
