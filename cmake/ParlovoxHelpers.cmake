@@ -59,9 +59,6 @@ function(parlovox_add_gtest name)
     cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/QtTestMain.cpp)
     target_link_libraries(${name} PRIVATE parlovox_common ${ARG_LIBRARIES} GTest::gmock GTest::gtest)
-    # The headers nearly every test includes, parsed once for each test program.
-    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <QByteArray> <QList> <QObject>
-                              <QString> <functional> <memory> <string> <vector>)
     if(ARG_GUI)
         target_compile_definitions(${name} PRIVATE PARLOVOX_TEST_GUI)
         target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::Test)
