@@ -225,20 +225,17 @@ PulseLoop::~PulseLoop() {
     m_deferred.stop();
     // Whatever the library still holds goes as it would with its own loop: destroy callbacks
     // first, then the events.
-    for (const auto& io : m_ios) {
-        if (io->Destroy != nullptr)
-            io->Destroy(m_api.get(), reinterpret_cast<pa_io_event*>(io.get()), io->UserData);
-    }
-    for (const auto& time : m_times) {
-        if (time->Destroy != nullptr)
-            time->Destroy(m_api.get(), reinterpret_cast<pa_time_event*>(time.get()),
-                          time->UserData);
-    }
-    for (const auto& defer : m_defers) {
-        if (defer->Destroy != nullptr)
-            defer->Destroy(m_api.get(), reinterpret_cast<pa_defer_event*>(defer.get()),
-                           defer->UserData);
-    }
+    const auto kill = [](auto& events) {
+        for (auto& event : events)
+            event->Dead = true;
+    };
+    kill(m_ios);
+    kill(m_times);
+    kill(m_defers);
+    for (auto& io : m_ios)
+        io->Firing = 0;
+    m_depth = 0;
+    Sweep();
 }
 
 pa_mainloop_api* PulseLoop::Api() {
