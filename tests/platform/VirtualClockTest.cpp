@@ -48,6 +48,25 @@ TEST(VirtualClock, ATickMaySwitchTimersOffAndDestroyThem) {
     EXPECT_EQ(clock.Now(), 100);
 }
 
+TEST(VirtualClock, ANewIntervalCountsFromWhenItIsSetEvenInItsOwnTick) {
+    VirtualClock clock;
+    QList<qint64> fired;
+    std::unique_ptr<Timer> timer;
+    timer = clock.CreateTimer(u"t"_s, 10, [&] {
+        fired << clock.Now();
+        timer->SetInterval(fired.size() == 1 ? 25 : 5);
+    });
+    timer->SetEnabled(true);
+    clock.Advance(3);
+    timer->SetInterval(20);  // from 3: next at 23
+    clock.Advance(60);
+    EXPECT_EQ(fired, (QList<qint64>{23, 48, 53, 58, 63}));
+    timer->SetEnabled(false);
+    timer->SetInterval(7);  // off: stays off
+    clock.Advance(20);
+    EXPECT_EQ(fired.size(), 5);
+}
+
 TEST(VirtualClock, ReportsEverySwitch) {
     VirtualClock clock;
     QStringList switches;

@@ -14,6 +14,9 @@ public:
     virtual ~Timer() = default;
     virtual void SetEnabled(bool on) = 0;
     [[nodiscard]] virtual bool Enabled() const = 0;
+    /// From now on it fires every `ms`; a timer that is on next fires `ms` after this call
+    /// (it may be called from its own tick).
+    virtual void SetInterval(int ms) = 0;
     /// Its next ticks would change nothing until Wake (or until it is switched on again): a
     /// real timer may stop firing meanwhile, so that an idle program does not wake up. It stays
     /// enabled. A timer that keeps firing is right too (ticks that change nothing).

@@ -128,6 +128,26 @@ TEST_F(DesktopPresenceTest, ShowsMovesAndSpeaksInTurnWithTheBalloonFollowingTheV
     EXPECT_FALSE(In().Balloon().isVisible()) << "auto-hide after the speech";
 }
 
+TEST_F(DesktopPresenceTest, TheBalloonKeepsUpWithTheVoiceWordByWord) {
+    presence->Request(Op("Show"));
+    // The tone speaker reports each word at its first character, a millisecond a character.
+    const QString line = QString(u"a bb ccc dddd eeeee "_s).repeated(12);
+    const auto shownAt = [&line](qint64 ms) {  // the end of the last word begun by then
+        qsizetype end = 0;
+        for (qsizetype i = 0; i < line.size() && i <= ms; ++i)
+            if (line[i] != u' ' && (i == 0 || line[i - 1] == u' ')) end = line.indexOf(u' ', i);
+        return end;
+    };
+    presence->Speak({line, 1033, {}}, false);
+    for (qint64 heardMs = 0; heardMs < line.size() - 20;) {  // the balloon shows all at the end
+        Pass(10);
+        heardMs = NowUs() / 1000;
+        SCOPED_TRACE(heardMs);
+        EXPECT_LE(In().Balloon().Revealed(), shownAt(heardMs)) << "nothing before it is heard";
+        EXPECT_GE(In().Balloon().Revealed(), shownAt(heardMs - 30)) << "nor long after";
+    }
+}
+
 TEST_F(DesktopPresenceTest, AnAnimationGivesWayToTheNextRequestAndStopKeepsTheQueue) {
     presence->Request(Op("Show"));
     EXPECT_THROW(presence->Request(Op("Play", u"NoSuchAnimation"_s)), PlatformError);

@@ -24,6 +24,7 @@ public:
         m_parked = false;
     }
     bool Enabled() const override { return m_timer.isActive() || m_parked; }
+    void SetInterval(int ms) override { m_timer.setInterval(ms); }  // restarts a running timer
     void Park() override {
         if (!m_timer.isActive()) return;
         m_timer.stop();

@@ -27,6 +27,10 @@ public:
         if (m_clock->OnSwitch) m_clock->OnSwitch(m_name, on);
     }
     bool Enabled() const override { return m_on; }
+    void SetInterval(int ms) override {
+        m_interval = qMax(1, ms);
+        if (m_on && m_clock != nullptr) m_next = m_clock->m_now + m_interval;
+    }
     void Park() override { m_parked = m_on; }
     void Wake() override { m_parked = false; }
     [[nodiscard]] bool IsParked() const { return m_parked; }

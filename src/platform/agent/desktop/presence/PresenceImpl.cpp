@@ -20,15 +20,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace parlovox::platform::desktop {
 namespace {
 
 using namespace Qt::StringLiterals;
 
-// How often the balloon and the mouth look at the audio clock (mouth shapes last 80 ms and
-// more), and how often a walk takes a step.
-constexpr int kHeardMs = 40;
+// The balloon and the mouth look at the audio clock when the next word or mouth shape is due,
+// at least this long after they last looked (the clock moves on in steps of the sound server's
+// requests), and at most this long after; mouth shapes last 80 ms and more.
+constexpr int kHeardSoonestMs = 20;
+constexpr int kHeardLatestMs = 250;
+// How often a walk takes a step.
 constexpr int kStepMs = 20;
 // A walk covers this many pixels a second, and takes at most this long.
 constexpr int kWalkPixelsPerSecond = 600;
@@ -122,7 +126,10 @@ DesktopPresence::Impl::Impl(const PresenceContext& context, Parts parts,
             if (m_idling) PlayIdle();
         });
     m_heardTimer =
-        m_parts.Timers.CreateTimer(QStringLiteral("CharacterHeard"), kHeardMs, [this] { Heard(); });
+        m_parts.Timers.CreateTimer(QStringLiteral("CharacterHeard"), kHeardSoonestMs, [this] {
+            Heard();
+            PlanHeard();
+        });
     m_walkTimer = m_parts.Timers.CreateTimer(QStringLiteral("CharacterWalk"), kStepMs,
                                              [this] { StepMove(); });
 
@@ -451,17 +458,20 @@ bool DesktopPresence::Impl::BeginLine(LineItem& item) {
             const auto self = weak.lock();
             if (self && self->m_started == number) {
                 self->m_words.push_back({us, offset + length});
+                self->PlanHeard(us);
             }
         });
     };
     events.Mouth = [weak, number](int mouth, qint64 us) {
         PostToUi([weak, number, mouth, us] {
             const auto self = weak.lock();
-            if (self && self->m_started == number) self->m_mouths.push_back({us, mouth});
+            if (self && self->m_started == number) {
+                self->m_mouths.push_back({us, mouth});
+                self->PlanHeard(us);
+            }
         });
     };
     m_lineId = m_parts.Speaker.Speak(item.Line, m_stream, std::move(events));
-    m_heardTimer->SetEnabled(true);
     return false;
 }
 
@@ -521,6 +531,25 @@ void DesktopPresence::Impl::Heard() {
         return true;
     });
     if (mouth != -2) m_player->SetMouth(SpeechMouthToFileMouth(mouth));
+}
+
+void DesktopPresence::Impl::PlanHeard(std::optional<qint64> arrived) {
+    // Something that arrives after what the timer waits for changes nothing.
+    if (arrived && m_heardTimer->Enabled() && *arrived >= m_heardDueUs) return;
+    qint64 due = std::numeric_limits<qint64>::max();
+    for (const Timed& word : m_words)
+        due = std::min(due, word.Us);
+    for (const Timed& shape : m_mouths)
+        due = std::min(due, shape.Us);
+    if (!m_stream || due == std::numeric_limits<qint64>::max()) {
+        m_heardTimer->SetEnabled(false);
+        return;
+    }
+    // The clock runs no faster than the sound, so what is due cannot be heard sooner.
+    const qint64 waitMs = (due - m_stream->PositionUs() + 999) / 1000;
+    m_heardDueUs = due;
+    m_heardTimer->SetInterval(int(std::clamp<qint64>(waitMs, kHeardSoonestMs, kHeardLatestMs)));
+    m_heardTimer->SetEnabled(true);
 }
 
 void DesktopPresence::Impl::LineEnded(quint64 item) {

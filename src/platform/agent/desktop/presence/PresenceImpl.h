@@ -109,6 +109,9 @@ private:
     void StepMove();
     void Follow();
     void Heard();
+    /// Sets the heard timer for the next word or mouth shape due (off when none is waiting);
+    /// `arrived` is the time of one that has just arrived.
+    void PlanHeard(std::optional<qint64> arrived = std::nullopt);
     void LineEnded(quint64 item);
     /// What the mixer calls when the stream of an item has been heard to its end.
     [[nodiscard]] std::function<void()> EndNotice(quint64 item);
@@ -159,6 +162,7 @@ private:
     std::vector<Timed> m_mouths;
     bool m_speakingState = false;
     std::unique_ptr<Timer> m_heardTimer;
+    qint64 m_heardDueUs = 0;  // what the heard timer waits for, while it is on
     std::unique_ptr<Timer> m_silentTimer;
 
     // A walk.

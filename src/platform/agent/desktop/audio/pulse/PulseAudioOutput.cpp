@@ -21,6 +21,14 @@ constexpr qint64 kServerBufferUs = 60'000;
 constexpr qint64 kRequestUs = 20'000;
 /// While the last sound plays out (nothing left to write), the clock is read this often.
 constexpr int kDrainMs = 20;
+/// Once nothing is left to write, what the server holds is heard by the time it takes to play
+/// it and this much more. The server's clock can stop a few frames short of the end (its
+/// positions are rounded), and a stream must not stay unfinished for that.
+constexpr qint64 kDrainSlackUs = 250'000;
+/// While playing, the server's playing position is asked for this often; in between, the
+/// library carries it on by the local clock. (The library's own automatic updates would ask
+/// after every write, which doubles the messages between the program and the server.)
+constexpr int kTimingMs = 100;
 /// Silence this long, and the stream is corked: the sound server's device can rest.
 constexpr int kRestAfterMs = 1000;
 /// How long connecting to the server and opening the stream may take.
@@ -76,8 +84,7 @@ PulseAudioOutput::PulseAudioOutput(Mixer& mixer, const QByteArray& sink, QString
                                                    ContextError(output.m_context)));
         },
         this);
-    const auto flags =
-        pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
+    const auto flags = pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING);
     if (pa_stream_connect_playback(m_stream, sink.isEmpty() ? nullptr : sink.constData(),
                                    &attributes, flags, nullptr, nullptr) < 0)
         Fail("the sound device could not be opened");
@@ -91,6 +98,7 @@ PulseAudioOutput::PulseAudioOutput(Mixer& mixer, const QByteArray& sink, QString
         Fail("the sound device could not be opened");
 
     m_running = true;
+    AskTiming();
     m_drain.setInterval(kDrainMs);
     QObject::connect(&m_drain, &QTimer::timeout, &m_drain, [this] { Feed(); });
     m_rest.setSingleShot(true);
@@ -141,7 +149,10 @@ void PulseAudioOutput::SetOnStopped(std::function<void(const QString&)> onStoppe
 void PulseAudioOutput::Wake() {
     if (!m_running) return;
     m_rest.stop();
-    if (m_corked) Cork(false);
+    if (m_corked) {
+        Cork(false);
+        AskTiming();
+    }
     Feed();
 }
 
@@ -156,6 +167,10 @@ void PulseAudioOutput::Cork(bool corked) {
 void PulseAudioOutput::Feed() {
     if (!m_running) return;
     RefreshClock();
+    if (m_drain.isActive() && m_draining.hasExpired(m_drainLimitMs)) {
+        m_buffered = 0;
+        m_mixer.SetBufferedFrames(0);
+    }
     const PcmFormat format = m_mixer.OutputFormat();
     const size_t writable = pa_stream_writable_size(m_stream);
     const qint64 room = writable == size_t(-1) ? 0 : qint64(writable) / format.BytesPerFrame();
@@ -169,15 +184,28 @@ void PulseAudioOutput::Feed() {
             m_given += frames;
             m_buffered = std::min(buffered, m_given);
         }
+        if (!m_sinceTiming.isValid() || m_sinceTiming.elapsed() >= kTimingMs) AskTiming();
         m_loop.Iterate();
+    } else if (m_buffered > 0 && m_sinceTiming.elapsed() >= kTimingMs) {
+        AskTiming();
     }
     // The server asks for more while it plays what was written; once nothing is left to write,
     // the clock is followed until the last frame is heard, and then the device may rest.
     const bool draining = m_buffered > 0 && m_mixer.FramesReady() == 0;
-    if (draining && !m_drain.isActive()) m_drain.start();
+    if (draining && !m_drain.isActive()) {
+        m_drain.start();
+        m_draining.start();
+        m_drainLimitMs = (format.FramesToUs(m_buffered) + kDrainSlackUs) / 1000;
+    }
     if (!draining && m_drain.isActive()) m_drain.stop();
     if (m_buffered == 0 && m_mixer.StreamCount() == 0 && !m_rest.isActive() && !m_corked)
         m_rest.start();
+}
+
+void PulseAudioOutput::AskTiming() {
+    if (pa_operation* operation = pa_stream_update_timing_info(m_stream, nullptr, nullptr))
+        pa_operation_unref(operation);
+    m_sinceTiming.start();
 }
 
 void PulseAudioOutput::RefreshClock() {

@@ -4,6 +4,7 @@
 #include "platform/agent/desktop/audio/pulse/PulseLoop.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <atomic>
@@ -55,6 +56,8 @@ private:
     /// Writes what the mixer has ready, as much as the server takes.
     void Feed();
     void RefreshClock();
+    /// Asks the server for its playing position (the answer comes with a later event).
+    void AskTiming();
     void Cork(bool corked);
     void Stop(const QString& reason);
     /// Lets go of the server and throws what failed, with the server's reason.
@@ -68,6 +71,9 @@ private:
     pa_stream* m_stream = nullptr;
     QTimer m_drain;
     QTimer m_rest;
+    QElapsedTimer m_sinceTiming;  // since the playing position was last asked for
+    QElapsedTimer m_draining;     // since the last sound was written
+    qint64 m_drainLimitMs = 0;    // ... after which all of it has been heard
     std::shared_ptr<OutputWaker> m_waker;
     std::vector<qint16> m_chunk;
     qint64 m_given = 0;  // frames written to the server
