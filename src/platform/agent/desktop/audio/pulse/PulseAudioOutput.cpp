@@ -98,6 +98,11 @@ PulseAudioOutput::PulseAudioOutput(Mixer& mixer, const QByteArray& sink, QString
         Fail("the sound device could not be opened");
 
     m_running = true;
+    KeepBufferSize();
+    pa_stream_set_buffer_attr_callback(
+        m_stream,
+        [](pa_stream*, void* self) { static_cast<PulseAudioOutput*>(self)->KeepBufferSize(); },
+        this);
     AskTiming();
     m_drain.setInterval(kDrainMs);
     QObject::connect(&m_drain, &QTimer::timeout, &m_drain, [this] { Feed(); });
@@ -127,6 +132,7 @@ void PulseAudioOutput::Release() {
     if (m_stream != nullptr) {
         pa_stream_set_write_callback(m_stream, nullptr, nullptr);
         pa_stream_set_state_callback(m_stream, nullptr, nullptr);
+        pa_stream_set_buffer_attr_callback(m_stream, nullptr, nullptr);
         pa_stream_disconnect(m_stream);
         pa_stream_unref(m_stream);
         m_stream = nullptr;
@@ -166,13 +172,14 @@ void PulseAudioOutput::Cork(bool corked) {
 
 void PulseAudioOutput::Feed() {
     if (!m_running) return;
-    RefreshClock();
+    // Each call into the library asks the kernel for the process id: the room is asked once.
+    const size_t writable = pa_stream_writable_size(m_stream);
+    RefreshClock(writable);
     if (m_drain.isActive() && m_draining.hasExpired(m_drainLimitMs)) {
         m_buffered = 0;
         m_mixer.SetBufferedFrames(0);
     }
     const PcmFormat format = m_mixer.OutputFormat();
-    const size_t writable = pa_stream_writable_size(m_stream);
     const qint64 room = writable == size_t(-1) ? 0 : qint64(writable) / format.BytesPerFrame();
     const qint64 frames = std::min(room, m_mixer.FramesReady());
     if (frames > 0) {
@@ -208,7 +215,12 @@ void PulseAudioOutput::AskTiming() {
     m_sinceTiming.start();
 }
 
-void PulseAudioOutput::RefreshClock() {
+void PulseAudioOutput::KeepBufferSize() {
+    const pa_buffer_attr* attributes = pa_stream_get_buffer_attr(m_stream);
+    m_serverBuffer = attributes != nullptr ? qint64(attributes->tlength) : -1;
+}
+
+void PulseAudioOutput::RefreshClock(size_t writable) {
     if (!m_running) return;
     const PcmFormat format = m_mixer.OutputFormat();
     // Whichever says more is still to be heard: what the server has not played yet, or what
@@ -217,12 +229,9 @@ void PulseAudioOutput::RefreshClock() {
     const qint64 notPlayed = pa_stream_get_time(m_stream, &played) == 0
                                  ? m_given - format.UsToFrames(qint64(played))
                                  : m_given;
-    const size_t writable = pa_stream_writable_size(m_stream);
-    const pa_buffer_attr* attributes = pa_stream_get_buffer_attr(m_stream);
-    const qint64 inBuffer =
-        (attributes != nullptr && writable != size_t(-1))
-            ? (qint64(attributes->tlength) - qint64(writable)) / format.BytesPerFrame()
-            : 0;
+    const qint64 inBuffer = (m_serverBuffer >= 0 && writable != size_t(-1))
+                                ? (m_serverBuffer - qint64(writable)) / format.BytesPerFrame()
+                                : 0;
     const qint64 buffered = std::clamp<qint64>(std::max(notPlayed, inBuffer), 0, m_given);
     m_buffered = buffered;
     m_mixer.SetBufferedFrames(buffered);

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,7 +56,10 @@ private:
     void Wake();
     /// Writes what the mixer has ready, as much as the server takes.
     void Feed();
-    void RefreshClock();
+    /// Follows the server's playing position; `writable` is the room the server has now.
+    void RefreshClock(size_t writable);
+    /// Keeps the size of the server's buffer (it may change it while the stream is open).
+    void KeepBufferSize();
     /// Asks the server for its playing position (the answer comes with a later event).
     void AskTiming();
     void Cork(bool corked);
@@ -76,7 +80,8 @@ private:
     qint64 m_drainLimitMs = 0;    // ... after which all of it has been heard
     std::shared_ptr<OutputWaker> m_waker;
     std::vector<qint16> m_chunk;
-    qint64 m_given = 0;  // frames written to the server
+    qint64 m_given = 0;          // frames written to the server
+    qint64 m_serverBuffer = -1;  // bytes the server holds while playing, -1 when not known
     std::atomic<qint64> m_buffered = 0;
     std::atomic<bool> m_running = false;
     bool m_corked = false;
