@@ -441,6 +441,7 @@ bool DesktopPresence::Impl::BeginLine(LineItem& item) {
     }
     m_words.clear();
     m_mouths.clear();
+    m_lastMouth = -2;
     const quint64 number = m_started;
     if (item.Silent) {
         // Nobody hears it: the text shows for a while and the character goes on.
@@ -465,7 +466,9 @@ bool DesktopPresence::Impl::BeginLine(LineItem& item) {
     events.Mouth = [weak, number](int mouth, qint64 us) {
         PostToUi([weak, number, mouth, us] {
             const auto self = weak.lock();
-            if (self && self->m_started == number) {
+            // A shape that repeats the one before it changes nothing on the screen.
+            if (self && self->m_started == number && mouth != self->m_lastMouth) {
+                self->m_lastMouth = mouth;
                 self->m_mouths.push_back({us, mouth});
                 self->PlanHeard(us);
             }

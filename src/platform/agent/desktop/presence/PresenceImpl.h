@@ -160,6 +160,7 @@ private:
     qsizetype m_lineSpoken = -1;  // the size of the spoken text, -1 when it is the shown one
     std::vector<Timed> m_words;
     std::vector<Timed> m_mouths;
+    int m_lastMouth = -2;  // the last mouth shape of the line taken into m_mouths
     bool m_speakingState = false;
     std::unique_ptr<Timer> m_heardTimer;
     qint64 m_heardDueUs = 0;  // what the heard timer waits for, while it is on
