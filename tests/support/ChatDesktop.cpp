@@ -494,9 +494,19 @@ QString ParlovoxOnDesktop::CloseTip(const QString& title) {
 }
 
 QString ParlovoxOnDesktop::PressStart() {
-    if (!desktop_.Xdotool(
-            {u"windowactivate"_s, u"--sync"_s, QString::number(mainWindow_), u"key"_s, u"alt+s"_s}))
-        return u"the main window could not be used"_s;
+    // A first run builds the main window again once its tip is closed: the window seen at the
+    // start may be gone, and a key that could not reach it is pressed on the one there now.
+    bool pressed = false;
+    for (int attempt = 0; attempt < 5 && !pressed; ++attempt) {
+        WaitUntil([this] {
+            const auto main = MainWindow();
+            if (main) mainWindow_ = main->Id;
+            return main.has_value();
+        });
+        pressed = desktop_.Xdotool(
+            {u"windowactivate"_s, u"--sync"_s, QString::number(mainWindow_), u"key"_s, u"alt+s"_s});
+    }
+    if (!pressed) return u"the main window could not be used\n"_s + Log();
     if (!WaitUntil([this] { return !Characters().isEmpty(); })) return u"no character came"_s;
     return {};
 }
