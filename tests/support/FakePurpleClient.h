@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -53,13 +54,17 @@ public:
     QList<Sent> SentMessages;
     QStringList Calls;
     QList<QVariantList> EnableCalls;
+    /// The most calls that waited for their answers at once.
+    int MostInFlight = 0;
 
     void Call(const QString& method, const QVariantList& args, Reply onReply,
               Failure onFailure) override {
         Calls << method;
+        MostInFlight = std::max(MostInFlight, ++*inFlight_);
         std::optional<QVariantList> answer = Dead ? std::nullopt : Answer(method, args);
-        std::function<void()> deliver = [answer, onReply = std::move(onReply),
+        std::function<void()> deliver = [answer, inFlight = inFlight_, onReply = std::move(onReply),
                                          onFailure = std::move(onFailure)] {
+            --*inFlight;
             if (answer) {
                 if (onReply) onReply(*answer);
             } else if (onFailure) {
@@ -96,7 +101,7 @@ public:
     }
     /// Runs the event loop until every answer and signal has been delivered.
     void Settle() {
-        for (int round = 0; round < 1000 && *pending_ > 0; ++round)
+        for (int round = 0; round < 100000 && *pending_ > 0; ++round)
             QCoreApplication::processEvents();
     }
 
@@ -208,6 +213,7 @@ private:
     std::vector<std::function<void()>> held_;
     std::function<void()> vanished_;
     std::shared_ptr<int> pending_ = std::make_shared<int>(0);
+    std::shared_ptr<int> inFlight_ = std::make_shared<int>(0);
     int next_ = 500;
 };
 

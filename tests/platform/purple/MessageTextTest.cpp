@@ -146,9 +146,21 @@ TEST(SingleLineNameTest, NamesBecomeOneLineOfText) {
         {"markup stays text", u"<b>Bob</b> &amp;"_s, u"<b>Bob</b> &amp;"_s},
         {"emoji kept", u"Ann \U0001F600"_s, u"Ann \U0001F600"_s},
         {"lone surrogate", u"A"_s + QChar(0xD800), u"A"_s + kFffd},
+        {"direction controls dropped", u"\u202Eevil\u202C \u2067Ann\u2069 \u202Ax\u202B"_s,
+         u"evil Ann x"_s},
+        {"long name cut", u"n"_s.repeated(1'000'000), u"n"_s.repeated(128) + u"\u2026"_s},
+        {"cut after a whole pair", u"n"_s.repeated(127) + u"\U0001F600 tail"_s,
+         u"n"_s.repeated(127) + u"\U0001F600\u2026"_s},
+        {"exactly the longest", u"n"_s.repeated(128), u"n"_s.repeated(128)},
     };
     for (const TextCase& c : cases)
         EXPECT_EQ(SingleLineName(c.Html), c.Expected) << c.Name;
+}
+
+TEST(ContactKeyTest, KeysAreCutNeverInsideAPair) {
+    EXPECT_EQ(ContactKey(u"bob@x"_s), u"bob@x"_s);
+    EXPECT_EQ(ContactKey(u"k"_s.repeated(5000)), u"k"_s.repeated(1024));
+    EXPECT_EQ(ContactKey(u"k"_s.repeated(1023) + u"\U0001F600"_s), u"k"_s.repeated(1023));
 }
 
 }  // namespace

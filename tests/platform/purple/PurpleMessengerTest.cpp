@@ -192,6 +192,43 @@ TEST_F(PurpleMessengerTest, AConversationGoneBeforeItWasLookedAtIsNoWindow) {
     EXPECT_TRUE(log.lines.isEmpty());
 }
 
+TEST_F(PurpleMessengerTest, OnlyConversationsTheClientListsBecomeWindows) {
+    Start();
+    // Lines to conversations the client never had make nothing, however many there are.
+    for (int conv = 1000; conv < 1500; ++conv)
+        client->Write(conv, u"bob@x"_s, u"made up"_s, 2);
+    client->Settle();
+    EXPECT_TRUE(log.windows.isEmpty());
+    EXPECT_TRUE(log.lines.isEmpty());
+    // A conversation the client has but did not announce yet is confirmed by its list: its
+    // first lines are kept, in order.
+    client->Conversations.insert(2000, {1, u"ann@x"_s, {}, {}, {}});
+    client->Write(2000, u"ann@x"_s, u"one"_s, 2);
+    client->Write(2000, u"ann@x"_s, u"two"_s, 2);
+    client->Settle();
+    ASSERT_TRUE(Window(2000));
+    EXPECT_EQ(Window(2000)->History(), u"\r\nann@x\r\none\r\nann@x\r\ntwo"_s);
+}
+
+TEST_F(PurpleMessengerTest, HugeListsAreCutAndCallsWaitTheirTurn) {
+    // A client that lists far more than anyone has: the adapter reads the first entries, a
+    // few calls at a time, and follows a bounded number of conversations.
+    for (int i = 0; i < 2500; ++i)
+        client->Buddies.insert(10 + i, {u"b%1@x"_s.arg(i), u"Buddy %1"_s.arg(i)});
+    for (int i = 0; i < 100; ++i)
+        client->Conversations.insert(100000 + i * 10, {1, u"b%1@x"_s.arg(i), {}, {}, {}});
+    Start();
+    EXPECT_EQ(messenger->MyContacts()->Count(), 2000);
+    EXPECT_EQ(messenger->MyContacts()->Item(1999)->FriendlyName(), u"Buddy 1999"_s);
+    EXPECT_EQ(log.windows.size(), 64);
+    EXPECT_LE(client->MostInFlight, 32);
+    // A conversation closes: a new one can be followed again.
+    client->Close(100000);
+    const int conv = client->Open({1, u"new@x"_s, {}, {}, {}});
+    client->Settle();
+    EXPECT_TRUE(Window(conv));
+}
+
 TEST_F(PurpleMessengerTest, ChatParticipantsJoinAndLeave) {
     Start();
     const int conv = client->Open({2, u"lounge@conf"_s, {u"ann"_s, u"bob"_s}, u"me"_s, {}});

@@ -1,5 +1,6 @@
 #include "platform/messenger/purple/MessageText.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -292,10 +293,16 @@ QString HtmlToPlainText(const QByteArray& utf8Html) {
 
 QString SingleLineName(QStringView name) {
     QString out;
-    out.reserve(name.size());
+    out.reserve(std::min(name.size(), kMaxNameLength + 1));
     qsizetype i = 0;
     while (i < name.size()) {
+        if (out.size() >= kMaxNameLength) {
+            out.append(u'\u2026');
+            break;
+        }
         char32_t code = NextCodePoint(name, i);
+        // Embeddings, overrides and isolates would reorder the text around the name.
+        if ((code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069)) continue;
         if (code < 0x20 || (code >= 0x7F && code < 0xA0) || code == 0x2028 || code == 0x2029)
             code = U' ';
         if (code >= 0xD800 && code <= 0xDFFF) code = kReplacement;
@@ -308,6 +315,12 @@ QString SingleLineName(QStringView name) {
         }
     }
     return out;
+}
+
+QString ContactKey(QStringView name) {
+    qsizetype length = std::min(name.size(), kMaxKeyLength);
+    if (length < name.size() && length > 0 && name[length - 1].isHighSurrogate()) --length;
+    return name.first(length).toString();
 }
 
 }  // namespace parlovox::platform::purple

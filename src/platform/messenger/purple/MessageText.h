@@ -24,9 +24,20 @@ namespace parlovox::platform::purple {
 /// The same for a body in UTF-8 bytes; invalid sequences become U+FFFD.
 [[nodiscard]] QString HtmlToPlainText(const QByteArray& utf8Html);
 
+/// The longest name shown, in UTF-16 code units: longer ones are cut and end with an ellipsis.
+inline constexpr qsizetype kMaxNameLength = 128;
+/// The longest contact key kept (XMPP allows 3071 bytes); longer ones are cut.
+inline constexpr qsizetype kMaxKeyLength = 1024;
+
 /// A name (a contact's alias, a sign-in name) as one line of plain text: line breaks and other
-/// control characters become spaces and invalid code points U+FFFD, so that a name can never
-/// start a line of its own in a history.
+/// control characters become spaces, invalid code points U+FFFD, and the bidirectional
+/// embedding, override and isolate controls (U+202A-202E, U+2066-2069) are dropped, so that a
+/// name can never start a line of its own in a history nor reorder the text around it. It is
+/// cut at kMaxNameLength: a name is measured and drawn by every widget that shows it.
 [[nodiscard]] QString SingleLineName(QStringView name);
+
+/// A contact's key (its sign-in name or nick) as the program keeps it: cut at kMaxKeyLength,
+/// never inside a surrogate pair, and otherwise unchanged.
+[[nodiscard]] QString ContactKey(QStringView name);
 
 }  // namespace parlovox::platform::purple

@@ -26,6 +26,15 @@ constexpr quint32 kMessageDelayed = 0x400;
 constexpr qint32 kFailed = static_cast<qint32>(0x80004005);  // E_FAIL
 /// How long after a switch of tabs the window's new title is surely on the display.
 constexpr int kSwitchSettleMs = 300;
+/// The most entries taken from one list the client gives (accounts, buddies, conversations,
+/// the people in a chat): a client with more is left partly unread, not followed into a freeze.
+constexpr qsizetype kMaxListEntries = 2000;
+/// The most calls waiting for their answers at once; the others wait their turn in order.
+constexpr int kMaxCallsInFlight = 32;
+/// The most conversations followed at once; a further one is left out until one closes.
+constexpr qsizetype kMaxConversations = 64;
+/// The most lines kept for conversations that are not known yet.
+constexpr qsizetype kMaxWaitingLines = 200;
 
 qint32 IntAt(const QVariantList& values, int index) {
     return index < values.size() ? values.at(index).toInt() : 0;
@@ -37,11 +46,17 @@ QList<int> HandlesAt(const QVariantList& values, int index) {
     return index < values.size() ? values.at(index).value<QList<int>>() : QList<int>();
 }
 
+/// Says once on the console that something of the client was left out.
+void SayOnce(bool& said, const QString& what) {
+    if (std::exchange(said, true)) return;
+    qWarning("%s", qUtf8Printable(what));
+}
+
 /// The contact key of an IM peer: XMPP names carry a resource ("bob@host/laptop") that
 /// changes from one login to the next; the bare name is the contact.
 QString BareName(const QString& name) {
     const qsizetype slash = name.indexOf(u'/');
-    return slash < 0 ? name : name.left(slash);
+    return ContactKey(slash < 0 ? QStringView(name) : QStringView(name).left(slash));
 }
 
 /// Collects the answers of several calls and runs `done` once all have come (a failed call
@@ -220,12 +235,7 @@ public:
     bool Known = false;
     bool Announced = false;
     /// Lines written before the window was announced, in order.
-    struct Line {
-        QString Who;
-        QString Html;
-        quint32 Flags;
-    };
-    QList<Line> Pending;
+    QList<WrittenLine> Pending;
 
     [[nodiscard]] QString DisplayNameOf(const QString& who) const {
         if (Type == kConversationIm && !Participants.isEmpty())
@@ -315,22 +325,54 @@ PurpleMessenger::~PurpleMessenger() {
 
 void PurpleMessenger::Call(const QString& method, const QVariantList& args,
                            PurpleBus::Reply onReply, PurpleBus::Failure onFailure) {
-    // An answer that arrives after the adapter has gone is dropped.
-    bus_->Call(
-        method, args,
-        [alive = alive_, onReply = std::move(onReply)](const QVariantList& values) {
-            if (*alive && onReply) onReply(values);
-        },
-        [alive = alive_, onFailure = std::move(onFailure)](const QString& message) {
-            if (*alive && onFailure) onFailure(message);
-        });
+    waitingCalls_.push_back({method, args, std::move(onReply), std::move(onFailure)});
+    SendWaitingCalls();
+}
+
+void PurpleMessenger::SendWaitingCalls() {
+    while (callsInFlight_ < kMaxCallsInFlight && !waitingCalls_.empty()) {
+        WaitingCall call = std::move(waitingCalls_.front());
+        waitingCalls_.pop_front();
+        ++callsInFlight_;
+        // An answer that arrives after the adapter has gone is dropped. The bus answers from the
+        // event loop, never inside Call, so the next call goes out before this answer is used.
+        bus_->Call(
+            call.Method, call.Args,
+            [this, alive = alive_, onReply = std::move(call.OnReply)](const QVariantList& values) {
+                if (!*alive) return;
+                CallAnswered();
+                if (onReply) onReply(values);
+            },
+            [this, alive = alive_, onFailure = std::move(call.OnFailure)](const QString& message) {
+                if (!*alive) return;
+                CallAnswered();
+                if (onFailure) onFailure(message);
+            });
+    }
+}
+
+void PurpleMessenger::CallAnswered() {
+    --callsInFlight_;
+    SendWaitingCalls();
+}
+
+QList<int> PurpleMessenger::Entries(const QVariantList& values, const char* what) {
+    QList<int> handles = HandlesAt(values, 0);
+    if (handles.size() > kMaxListEntries) {
+        SayOnce(saidTooMany_, u"The messenger client listed %1 %2; Parlovox follows the first %3."_s
+                                  .arg(handles.size())
+                                  .arg(QLatin1StringView(what))
+                                  .arg(kMaxListEntries));
+        handles.resize(kMaxListEntries);
+    }
+    return handles;
 }
 
 void PurpleMessenger::LoadSession(std::function<void(bool answered)> done) {
     Call(
         u"PurpleAccountsGetAll"_s, {},
         [this, done](const QVariantList& values) {
-            const QList<int> handles = HandlesAt(values, 0);
+            const QList<int> handles = Entries(values, "accounts");
             auto accounts = std::make_shared<QList<Account>>(handles.size());
             auto left = std::make_shared<qsizetype>(handles.size());
             const auto choose = [this, accounts, done] {
@@ -362,8 +404,8 @@ void PurpleMessenger::LoadAccount(qint32 handle, std::function<void(const Accoun
     Gather gather(5, [this, handle, done](const QList<QVariantList>& answers) {
         Account account;
         account.Handle = handle;
-        account.UserName = StringAt(answers[0], 0);
-        account.Alias = StringAt(answers[1], 0);
+        account.UserName = ContactKey(StringAt(answers[0], 0));
+        account.Alias = ContactKey(StringAt(answers[1], 0));
         account.Connected = IntAt(answers[2], 0) != 0;
         account.Connecting = IntAt(answers[3], 0) != 0;
         const qint32 status = IntAt(answers[4], 0);
@@ -393,14 +435,14 @@ void PurpleMessenger::LoadAccount(qint32 handle, std::function<void(const Accoun
 
 void PurpleMessenger::LoadContacts() {
     Call(u"PurpleBlistGetBuddies"_s, {}, [this](const QVariantList& values) {
-        const QList<int> buddies = HandlesAt(values, 0);
+        const QList<int> buddies = Entries(values, "buddies");
         const qsizetype count = buddies.size();
         Gather gather(static_cast<int>(count * 3),
                       [this, count](const QList<QVariantList>& answers) {
                           QList<ContactInfo> contacts;
                           for (qsizetype i = 0; i < count; ++i) {
                               if (IntAt(answers[i * 3], 0) != account_.Handle) continue;
-                              const QString name = StringAt(answers[i * 3 + 1], 0);
+                              const QString name = ContactKey(StringAt(answers[i * 3 + 1], 0));
                               QString alias = StringAt(answers[i * 3 + 2], 0);
                               if (alias.isEmpty()) alias = name;
                               contacts << ContactInfo{name, SingleLineName(alias)};
@@ -418,16 +460,31 @@ void PurpleMessenger::LoadContacts() {
 
 void PurpleMessenger::LoadConversations() {
     Call(u"PurpleGetConversations"_s, {}, [this](const QVariantList& values) {
-        for (const int conv : HandlesAt(values, 0))
+        for (const int conv : Entries(values, "conversations"))
             Register(conv);
     });
 }
 
 void PurpleMessenger::Register(qint32 conv) {
     if (conv == 0 || windows_.contains(conv)) return;
+    if (windows_.size() >= kMaxConversations) {
+        SayOnce(saidTooManyConversations_,
+                u"The messenger client has more than %1 conversations open; Parlovox follows "
+                u"the first %1."_s.arg(kMaxConversations));
+        return;
+    }
     auto window = std::make_shared<Window>(conv, bus_, desktop_);
     LoadTitle(window);
     windows_.insert(conv, window);
+    // Lines that came before the client confirmed the conversation come first, in order.
+    for (auto it = waitingLines_.begin(); it != waitingLines_.end();) {
+        if (it->Conv == conv) {
+            window->Pending << it->Line;
+            it = waitingLines_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     Gather gather(3, [this, window](const QList<QVariantList>& answers) {
         if (!window->Open) return;
         window->Type = IntAt(answers[0], 0);
@@ -472,16 +529,18 @@ void PurpleMessenger::Register(qint32 conv) {
             u"PurpleConvChat"_s, {conv},
             [this, window](const QVariantList& chat) {
                 Call(u"PurpleConvChatGetNick"_s, {IntAt(chat, 0)},
-                     [window](const QVariantList& nick) { window->OwnNick = StringAt(nick, 0); });
+                     [window](const QVariantList& nick) {
+                         window->OwnNick = ContactKey(StringAt(nick, 0));
+                     });
                 Call(
                     u"PurpleConvChatGetUsers"_s, {IntAt(chat, 0)},
                     [this, window](const QVariantList& users) {
-                        const QList<int> handles = HandlesAt(users, 0);
+                        const QList<int> handles = Entries(users, "people in a chat");
                         Gather names(static_cast<int>(handles.size()), [this, window](const QList<
                                                                                       QVariantList>&
                                                                                           answers) {
                             for (const QVariantList& answer : answers) {
-                                const QString nick = StringAt(answer, 0);
+                                const QString nick = ContactKey(StringAt(answer, 0));
                                 if (!nick.isEmpty())
                                     window->Participants << ContactInfo{nick, SingleLineName(nick)};
                             }
@@ -502,7 +561,7 @@ void PurpleMessenger::Register(qint32 conv) {
 
 void PurpleMessenger::LoadTitle(const std::shared_ptr<Window>& window) {
     Call(u"PurpleConversationGetTitle"_s, {window->HWND()},
-         [window](const QVariantList& title) { window->Title = StringAt(title, 0); });
+         [window](const QVariantList& title) { window->Title = ContactKey(StringAt(title, 0)); });
 }
 
 void PurpleMessenger::Announce(const std::shared_ptr<Window>& window) {
@@ -515,7 +574,7 @@ void PurpleMessenger::Announce(const std::shared_ptr<Window>& window) {
     }
     window->Announced = true;
     if (MessengerEvents* events = Events()) events->OnIMWindowCreated(window);
-    for (const Window::Line& line : std::exchange(window->Pending, {}))
+    for (const WrittenLine& line : std::exchange(window->Pending, {}))
         OnWrote(window->HWND(), line.Who, line.Html, line.Flags);
 }
 
@@ -527,7 +586,7 @@ void PurpleMessenger::OnSignal(const QString& name, const QVariantList& args) {
         return;
     }
     if (name == u"WroteImMsg" || name == u"WroteChatMsg") {
-        OnWrote(IntAt(args, 3), StringAt(args, 1), StringAt(args, 2),
+        OnWrote(IntAt(args, 3), ContactKey(StringAt(args, 1)), StringAt(args, 2),
                 static_cast<quint32>(IntAt(args, 4)));
     } else if (name == u"ConversationCreated") {
         Register(IntAt(args, 0));
@@ -558,12 +617,13 @@ void PurpleMessenger::OnSignal(const QString& name, const QVariantList& args) {
             events->OnIMWindowDestroyed(window);
     } else if (name == u"ChatBuddyJoined" || name == u"ChatBuddyLeft") {
         const auto window = windows_.value(IntAt(args, 0));
-        const QString nick = StringAt(args, 1);
+        const QString nick = ContactKey(StringAt(args, 1));
         if (!window || !window->Announced || nick == window->OwnNick) return;
         const bool joined = name == u"ChatBuddyJoined";
         const auto found = std::find_if(window->Participants.begin(), window->Participants.end(),
                                         [&](const ContactInfo& c) { return c.Signin == nick; });
         if (joined == (found != window->Participants.end())) return;
+        if (joined && window->Participants.size() >= kMaxListEntries) return;
         const ContactInfo contact = joined ? ContactInfo{nick, SingleLineName(nick)} : *found;
         if (joined)
             window->Participants << contact;
@@ -635,6 +695,8 @@ void PurpleMessenger::OnTypingSignal(const QVariantList& args, bool typing) {
 
 void PurpleMessenger::SetTyping(const QString& signin, bool typing) {
     if (signin.isEmpty() || typing_.contains(signin) == typing) return;
+    // Only so many contacts are followed typing at once.
+    if (typing && typing_.size() >= kMaxListEntries) return;
     if (typing)
         typing_.insert(signin);
     else
@@ -646,11 +708,14 @@ void PurpleMessenger::OnWrote(qint32 conv, const QString& who, const QString& ht
     // System lines (joins, topics), errors and history replayed from the server are not
     // anybody's words.
     if (flags & (kMessageSystem | kMessageError | kMessageDelayed)) return;
-    Register(conv);
     const auto window = windows_.value(conv);
-    if (!window) return;
+    if (!window) {
+        WaitForConversation(conv, {who, html, flags});
+        return;
+    }
     if (!window->Announced) {
-        window->Pending << Window::Line{who, html, flags};
+        if (window->Pending.size() < kMaxWaitingLines)
+            window->Pending << WrittenLine{who, html, flags};
         return;
     }
     const bool own = (flags & kMessageSend) != 0;
@@ -660,6 +725,51 @@ void PurpleMessenger::OnWrote(qint32 conv, const QString& who, const QString& ht
     if (!own && window->Type == kConversationIm && window->AccountHandle == account_.Handle &&
         !window->Participants.isEmpty())
         SetTyping(window->Participants.first().Signin, false);
+}
+
+void PurpleMessenger::WaitForConversation(qint32 conv, WrittenLine line) {
+    if (conv == 0) return;
+    if (waitingLines_.size() >= kMaxWaitingLines) {
+        SayOnce(saidLinesLeftOut_,
+                u"The messenger client wrote to conversations it does not list; Parlovox leaves "
+                u"those lines out."_s);
+        return;
+    }
+    // The line is covered by the next answer that is asked for after it came.
+    waitingLines_.push_back({conv, std::move(line), conversationAsks_ + 1});
+    AskForConversations();
+}
+
+void PurpleMessenger::AskForConversations() {
+    if (askingForConversations_ || waitingLines_.isEmpty()) return;
+    askingForConversations_ = true;
+    const quint64 ask = ++conversationAsks_;
+    const auto answered = [this, ask](const QList<int>& listed) {
+        askingForConversations_ = false;
+        const QSet<int> open(listed.cbegin(), listed.cend());
+        // The conversations the client lists are real; lines for others are dropped.
+        QSet<qint32> confirmed;
+        waitingLines_.removeIf([&](const WaitingLine& waiting) {
+            if (waiting.Ask > ask) return false;
+            if (open.contains(waiting.Conv)) {
+                confirmed.insert(waiting.Conv);
+                return false;
+            }
+            return true;
+        });
+        for (const qint32 conv : std::as_const(confirmed))
+            Register(conv);
+        // Registering takes a conversation's lines; those of one left out are dropped.
+        waitingLines_.removeIf(
+            [&](const WaitingLine& waiting) { return confirmed.contains(waiting.Conv); });
+        AskForConversations();
+    };
+    Call(
+        u"PurpleGetConversations"_s, {},
+        [this, answered](const QVariantList& values) {
+            answered(Entries(values, "conversations"));
+        },
+        [answered](const QString&) { answered({}); });
 }
 
 void PurpleMessenger::OnClientGone() {

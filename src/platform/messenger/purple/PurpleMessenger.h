@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QString>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -84,6 +85,25 @@ private:
         QString Signin;
         QString Friendly;
     };
+    /// A line the client wrote into a conversation.
+    struct WrittenLine {
+        QString Who;
+        QString Html;
+        quint32 Flags = 0;
+    };
+    /// A line for a conversation the client has not confirmed yet, and the list of
+    /// conversations (by the number of its asking) that will tell whether it is real.
+    struct WaitingLine {
+        qint32 Conv = 0;
+        WrittenLine Line;
+        quint64 Ask = 0;
+    };
+    struct WaitingCall {
+        QString Method;
+        QVariantList Args;
+        PurpleBus::Reply OnReply;
+        PurpleBus::Failure OnFailure;
+    };
     struct Account {
         qint32 Handle = 0;
         QString UserName;
@@ -93,8 +113,18 @@ private:
         qint32 Primitive = 0;
     };
 
+    /// Calls the client; at most a few calls wait for their answers at once, the others are
+    /// sent in order as answers come.
     void Call(const QString& method, const QVariantList& args, PurpleBus::Reply onReply,
               PurpleBus::Failure onFailure = {});
+    void SendWaitingCalls();
+    void CallAnswered();
+    /// The handles of a list the client gave, the first few thousand of a longer one.
+    [[nodiscard]] QList<int> Entries(const QVariantList& values, const char* what);
+    /// Keeps a line written to a conversation not known yet until the client says whether
+    /// it has such a conversation.
+    void WaitForConversation(qint32 conv, WrittenLine line);
+    void AskForConversations();
     void LoadFirstState();
     void FirstStateDone();
     void LoadSession(std::function<void(bool answered)> done);
@@ -135,6 +165,14 @@ private:
     QMap<qint32, std::shared_ptr<Window>> windows_;
     /// The contacts of the account that are typing now, as last raised.
     QSet<QString> typing_;
+    std::deque<WaitingCall> waitingCalls_;
+    int callsInFlight_ = 0;
+    QList<WaitingLine> waitingLines_;
+    quint64 conversationAsks_ = 0;
+    bool askingForConversations_ = false;
+    bool saidTooMany_ = false;
+    bool saidTooManyConversations_ = false;
+    bool saidLinesLeftOut_ = false;
     /// Lets answers that arrive after the adapter is gone find that out.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
