@@ -8,14 +8,14 @@ namespace {
 using namespace Qt::StringLiterals;
 using Kind = KeepUpItem::Kind;
 
-// The items of a queue, in a few letters: L<seconds> a line, S an earlier balloon of skipped
-// lines, P a sound or animation, M a show, hide or move.
+// The items of a queue, in a few letters: L<seconds> a line (of as many characters as seconds),
+// S an earlier balloon of skipped lines, P a sound or animation, M a show, hide or move.
 std::vector<KeepUpItem> Queue(const std::string& items) {
     std::vector<KeepUpItem> queue;
     for (std::size_t i = 0; i < items.size(); ++i) {
         switch (items[i]) {
             case 'L':
-                queue.push_back({Kind::Line, (items[i + 1] - '0') * 1'000'000});
+                queue.push_back({Kind::Line, (items[i + 1] - '0') * 1'000'000, items[i + 1] - '0'});
                 ++i;
                 break;
             case 'S':
@@ -67,6 +67,48 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"AnEarlierBalloonStaysWhenNothingIsSkipped", 1, "SL2", 4, {}},
         PlanCase{"MovesAndShowsStay", 0, "ML4ML4M", 5, {false, {1}, {}}}),
     [](const ::testing::TestParamInfo<PlanCase>& info) { return std::string(info.param.name); });
+
+struct BoundCase {
+    const char* name;
+    std::string queue;
+    qsizetype newChars;
+    KeepUpPlan expected;
+};
+
+class PlanQueueBoundTest : public ::testing::TestWithParam<BoundCase> {};
+
+// At most 3 lines of at most 10 characters together wait.
+TEST_P(PlanQueueBoundTest, SkipsTheOldestLinesPastTheBound) {
+    const BoundCase& c = GetParam();
+    EXPECT_EQ(PlanQueueBound(Queue(c.queue), c.newChars, 3, 10), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PlanQueueBoundTest,
+    ::testing::Values(
+        BoundCase{"WithinTheBound", "L1L1", 1, {}},
+        BoundCase{"TheOldestLineGoesFirst", "L1L1L1", 1, {false, {0}, {}}},
+        BoundCase{"SoundsBetweenSkippedLinesGo", "L1PL1L1L1", 1, {false, {0, 2}, {1}}},
+        BoundCase{"AnEarlierBalloonJoinsTheNewOne", "SL1L1L1", 1, {false, {0, 1}, {}}},
+        BoundCase{"TooManyCharacters", "L5L4", 3, {false, {0}, {}}},
+        BoundCase{"ANewLineLongerThanAllStays", "L2L2", 20, {false, {0, 1}, {}}},
+        BoundCase{"MovesAndShowsStay", "ML1ML1L1", 1, {false, {1}, {}}}),
+    [](const ::testing::TestParamInfo<BoundCase>& info) { return std::string(info.param.name); });
+
+TEST(SkippedLines, ABalloonOfAFloodKeepsItsCountAndOnlyWhatItShows) {
+    SkippedLines flood;
+    for (int i = 0; i < 100'000; ++i)
+        flood.Add(u"line %1 of the flood"_s.arg(i));
+    SkippedLines more;
+    more.Add(QString(1'000'000, u'x'));
+    flood.Add(more);
+    EXPECT_EQ(flood.Count, 100'001);
+    EXPECT_LE(flood.ShownChars, 2 * SkippedTextChars);
+    const QString text = SkippedLinesText(flood);
+    EXPECT_TRUE(text.startsWith(u"(100001 lines skipped) line 0 of the flood / line 1"_s))
+        << text.toStdString();
+    EXPECT_EQ(text.size(), SkippedTextChars + 3);
+}
 
 TEST(LeftToSay, FollowsTheStreamOnceTheLineIsMadeAndTheEstimateBefore) {
     EXPECT_EQ(LeftToSayUs(5'000, 1'000, 500, true), 500) << "made: what the stream holds";

@@ -229,6 +229,22 @@ TEST_F(DesktopPresenceTest, StopTalkingCutsTheLineAndDropsTheSpeechButNotTheMove
     EXPECT_EQ(speaker.Texts(), (QStringList{first, u"after"_s}));
 }
 
+TEST_F(DesktopPresenceTest, AFloodLeavesOnlySoManyLinesWaitingWhateverTheSettings) {
+    // Keeping up is off: still, the oldest lines of a flood are skipped, in one balloon.
+    presence->Request(Op("Show"));
+    presence->Speak({u"first"_s, 1033, {}}, false);
+    for (int i = 0; i < 1000; ++i)
+        presence->Speak({u"flood %1"_s.arg(i), 1033, {}}, false);
+    Pass(100);
+    EXPECT_TRUE(In().Balloon().Text().startsWith(u"(900 lines skipped) flood 0 / flood 1 /"_s))
+        << In().Balloon().Text().toStdString();
+    Pass(SkippedShownMs + 100 * 50);
+    const QStringList said = speaker.Texts();
+    ASSERT_EQ(said.size(), 101);
+    EXPECT_EQ(said.at(1), u"flood 900"_s);
+    EXPECT_EQ(said.last(), u"flood 999"_s);
+}
+
 TEST_F(DesktopPresenceTest, KeepingUpShowsTheOldestLinesInOneBalloonAndCutsALongLine) {
     presence->SetKeepUpMs(1000);
     presence->Request(Op("Show"));

@@ -26,6 +26,8 @@ struct KeepUpItem {
     Kind What = Kind::Other;
     /// Lines: how long it takes to say (or to show), in microseconds.
     qint64 Us = 0;
+    /// Lines: how many characters the line holds.
+    qsizetype Chars = 0;
 };
 
 /// What to do to the queue ahead of a new line.
@@ -49,15 +51,40 @@ struct KeepUpPlan {
 [[nodiscard]] KeepUpPlan PlanKeepUp(qint64 currentUs, std::span<const KeepUpItem> queued,
                                     qint64 limitUs);
 
+/// The most lines a character keeps waiting, and the most characters they hold together:
+/// whatever the settings, a flood of lines never makes the queue grow past them.
+inline constexpr std::size_t MaxQueuedLines = 100;
+inline constexpr qsizetype MaxQueuedChars = 1'000'000;
+
+/// Decides which of the oldest queued lines give way, like PlanKeepUp but by count: so that with
+/// a new line of `newChars` characters behind them, at most `maxLines` lines holding at most
+/// `maxChars` characters wait (the new line stays however long it is). The line being said is
+/// never cut.
+[[nodiscard]] KeepUpPlan PlanQueueBound(std::span<const KeepUpItem> queued, qsizetype newChars,
+                                        std::size_t maxLines = MaxQueuedLines,
+                                        qsizetype maxChars = MaxQueuedChars);
+
 /// What is left to hear of a line being said: what its stream holds when the whole line has
 /// been made (`finished`), else the estimate of the whole line less what has been heard.
 [[nodiscard]] qint64 LeftToSayUs(qint64 estimateUs, qint64 heardUs, qint64 pendingUs,
                                  bool finished);
 
+inline constexpr qsizetype SkippedTextChars = 300;
+
+/// Lines skipped together: how many, and the first of them, as many as their balloon can show.
+struct SkippedLines {
+    qsizetype Count = 0;
+    QStringList Shown;
+    qsizetype ShownChars = 0;
+
+    void Add(const QString& line);
+    void Add(const SkippedLines& other);
+};
+
 /// The balloon text of skipped lines: "(3 lines skipped) one / two / three", cut to
 /// SkippedTextChars characters with "...".
+[[nodiscard]] QString SkippedLinesText(const SkippedLines& lines);
 [[nodiscard]] QString SkippedLinesText(const QStringList& lines);
-inline constexpr qsizetype SkippedTextChars = 300;
 /// How long the balloon of skipped lines shows before the next line.
 inline constexpr int SkippedShownMs = 2000;
 

@@ -98,24 +98,36 @@ struct VoiceQueue::State : std::enable_shared_from_this<State> {
         CutCurrent();
     }
 
-    /// Makes room ahead of a new line to be heard (see PlanKeepUp).
-    void KeepUp() {
+    /// What the keep-up rules know of the queue.
+    std::vector<KeepUpItem> QueueItems() const {
         std::vector<KeepUpItem> items;
         items.reserve(Items.size());
         for (const Item& item : Items) {
             if (const auto* line = std::get_if<QueuedLine>(&item)) {
-                items.push_back(
-                    {KeepUpItem::Kind::Line, line->Silent ? 0 : Speaker.EstimateUs(line->Line)});
+                items.push_back({KeepUpItem::Kind::Line,
+                                 line->Silent ? 0 : Speaker.EstimateUs(line->Line),
+                                 line->Line.Text.size()});
             } else {
                 items.push_back({KeepUpItem::Kind::Sound, 0});
             }
         }
+        return items;
+    }
+
+    /// Makes room ahead of a new line to be heard (see PlanKeepUp).
+    void KeepUp() {
         const qint64 left = Saying && Current
                                 ? LeftToSayUs(SayingUs, Current->PositionUs(), Current->PendingUs(),
                                               Current->Finished())
                                 : 0;
-        const KeepUpPlan plan = PlanKeepUp(left, items, KeepUpUs);
-        // Without a balloon, what is skipped is simply not said.
+        const KeepUpPlan plan = PlanKeepUp(left, QueueItems(), KeepUpUs);
+        Remove(plan);
+        if (plan.CutCurrent) CutCurrent();
+    }
+
+    /// Without a balloon, what is skipped is simply not said.
+    void Remove(const KeepUpPlan& plan) {
+        if (plan.Skipped.empty() && plan.Dropped.empty()) return;
         std::deque<Item> kept;
         for (std::size_t i = 0; i < Items.size(); ++i) {
             const auto in = [i](const std::vector<std::size_t>& list) {
@@ -124,7 +136,6 @@ struct VoiceQueue::State : std::enable_shared_from_this<State> {
             if (!in(plan.Skipped) && !in(plan.Dropped)) kept.push_back(std::move(Items[i]));
         }
         Items = std::move(kept);
-        if (plan.CutCurrent) CutCurrent();
     }
 };
 
@@ -137,6 +148,8 @@ VoiceQueue::~VoiceQueue() {
 
 void VoiceQueue::AddLine(SpokenLine line, bool silent) {
     if (!silent && m_state->KeepUpUs > 0) m_state->KeepUp();
+    // Whatever the settings, a flood of lines leaves only so many waiting.
+    m_state->Remove(PlanQueueBound(m_state->QueueItems(), line.Text.size()));
     m_state->Items.emplace_back(QueuedLine{std::move(line), silent});
     m_state->StartNext();
 }

@@ -222,15 +222,32 @@ void DesktopPresence::Impl::Add(Item item) {
 
 bool DesktopPresence::Impl::KeepUp(const Item& next) {
     const auto* line = std::get_if<LineItem>(&next);
-    if (m_keepUpUs <= 0 || !line || line->Silent) return false;
+    if (!line) return false;
+    bool cut = false;
+    if (m_keepUpUs > 0 && !line->Silent) {
+        const qint64 left = m_saying && m_stream
+                                ? LeftToSayUs(m_sayingUs, m_stream->PositionUs(),
+                                              m_stream->PendingUs(), m_stream->Finished())
+                                : 0;
+        const KeepUpPlan plan = PlanKeepUp(left, QueueItems(), m_keepUpUs);
+        Skip(plan);
+        cut = plan.CutCurrent;
+    }
+    // Whatever the settings, a flood of lines leaves only so many waiting.
+    Skip(PlanQueueBound(QueueItems(), line->Shown.size()));
+    return cut;
+}
+
+std::vector<KeepUpItem> DesktopPresence::Impl::QueueItems() const {
     using Kind = KeepUpItem::Kind;
     std::vector<KeepUpItem> items;
     items.reserve(m_queue.size());
     for (const Item& item : m_queue) {
         if (const auto* queued = std::get_if<LineItem>(&item)) {
-            items.push_back({Kind::Line, queued->Silent
-                                             ? qint64{ReadingMs(queued->Shown)} * 1000
-                                             : m_parts.Speaker.EstimateUs(queued->Line)});
+            items.push_back({Kind::Line,
+                             queued->Silent ? qint64{ReadingMs(queued->Shown)} * 1000
+                                            : m_parts.Speaker.EstimateUs(queued->Line),
+                             queued->Shown.size()});
         } else if (std::holds_alternative<SkippedItem>(item)) {
             items.push_back({Kind::Skipped, 0});
         } else if (std::holds_alternative<SoundItem>(item) ||
@@ -240,35 +257,32 @@ bool DesktopPresence::Impl::KeepUp(const Item& next) {
             items.push_back({Kind::Other, 0});
         }
     }
-    const qint64 left = m_saying && m_stream
-                            ? LeftToSayUs(m_sayingUs, m_stream->PositionUs(), m_stream->PendingUs(),
-                                          m_stream->Finished())
-                            : 0;
-    const KeepUpPlan plan = PlanKeepUp(left, items, m_keepUpUs);
-    if (!plan.Skipped.empty()) {
-        // The skipped lines are shown together where the last of them would have been said.
-        SkippedItem skipped;
-        for (const std::size_t i : plan.Skipped) {
-            if (const auto* queued = std::get_if<LineItem>(&m_queue[i])) {
-                skipped.Lines << queued->Shown;
-            } else {
-                skipped.Lines << std::get<SkippedItem>(m_queue[i]).Lines;
-            }
+    return items;
+}
+
+void DesktopPresence::Impl::Skip(const KeepUpPlan& plan) {
+    if (plan.Skipped.empty()) return;
+    // The skipped lines are shown together where the last of them would have been said.
+    SkippedItem skipped;
+    for (const std::size_t i : plan.Skipped) {
+        if (const auto* queued = std::get_if<LineItem>(&m_queue[i])) {
+            skipped.Lines.Add(queued->Shown);
+        } else {
+            skipped.Lines.Add(std::get<SkippedItem>(m_queue[i]).Lines);
         }
-        const auto in = [](const std::vector<std::size_t>& list, std::size_t i) {
-            return std::find(list.cbegin(), list.cend(), i) != list.cend();
-        };
-        std::deque<Item> kept;
-        for (std::size_t i = 0; i < m_queue.size(); ++i) {
-            if (i == plan.Skipped.back()) {
-                kept.push_back(std::move(skipped));
-            } else if (!in(plan.Skipped, i) && !in(plan.Dropped, i)) {
-                kept.push_back(std::move(m_queue[i]));
-            }
-        }
-        m_queue = std::move(kept);
     }
-    return plan.CutCurrent;
+    const auto in = [](const std::vector<std::size_t>& list, std::size_t i) {
+        return std::find(list.cbegin(), list.cend(), i) != list.cend();
+    };
+    std::deque<Item> kept;
+    for (std::size_t i = 0; i < m_queue.size(); ++i) {
+        if (i == plan.Skipped.back()) {
+            kept.push_back(std::move(skipped));
+        } else if (!in(plan.Skipped, i) && !in(plan.Dropped, i)) {
+            kept.push_back(std::move(m_queue[i]));
+        }
+    }
+    m_queue = std::move(kept);
 }
 
 void DesktopPresence::Impl::CutLine() {

@@ -2,6 +2,7 @@
 
 #include "platform/agent/charfile/CharacterData.h"
 #include "platform/agent/desktop/presence/DesktopPresence.h"
+#include "platform/agent/voice/KeepUp.h"
 
 #include <QMenu>
 #include <QPoint>
@@ -43,7 +44,7 @@ public:
     };
     /// Lines skipped to keep up, shown together in the balloon for a moment.
     struct SkippedItem {
-        QStringList Lines;
+        SkippedLines Lines;
     };
     using Item =
         std::variant<ShowItem, HideItem, MoveItem, PlayItem, LineItem, SoundItem, SkippedItem>;
@@ -98,6 +99,10 @@ private:
     /// Makes room for a new line to keep up (see PlanKeepUp); true when the line being said
     /// must be cut off.
     bool KeepUp(const Item& next);
+    /// What the keep-up rules know of the queue.
+    [[nodiscard]] std::vector<KeepUpItem> QueueItems() const;
+    /// Turns the lines a plan skips into one balloon of skipped lines, and drops what it drops.
+    void Skip(const KeepUpPlan& plan);
     /// Ends the line, sound or shown text in progress now.
     void CutLine();
     /// Says the last line said again, at the end of the queue.
