@@ -218,6 +218,40 @@ INSTANTIATE_TEST_SUITE_P(
                      u"https://example.org/a/very/long/path/without/any/spaces/at/all"_s}),
     [](const ::testing::TestParamInfo<UnbrokenCase>& info) { return info.param.Name; });
 
+TEST(BalloonLayoutTest, ALongTextIsWrappedOnlyAsFarAsItShows) {
+    // Ten million characters in one paragraph: the first page costs what a page costs.
+    const QString huge = Story.repeated(10'000'000 / Story.size() + 1);
+    for (const qint32 style : {Fixed, ToText}) {
+        SCOPED_TRACE(style);
+        const BalloonLayout layout = Layout(huge, style, Info(3, 30), QSize(1024, 768));
+        const QStringList first = layout.PageText(layout.PageOf(40), 40);
+        EXPECT_TRUE(huge.startsWith(first.first()));
+        EXPECT_LT(layout.WrappedTo(), 20'000);
+        // A page further on wraps the text up to it only.
+        const qsizetype middle = 100'000;
+        const QStringList later = layout.PageText(layout.PageOf(middle), middle);
+        EXPECT_FALSE(later.isEmpty());
+        EXPECT_LT(layout.WrappedTo(), middle + 10'000);
+    }
+}
+
+TEST(BalloonLayoutTest, TextWrappedPieceByPieceBreaksWhereAWholeParagraphWould) {
+    // A paragraph far longer than a piece, with a word longer than a piece: no line ends early
+    // where a piece ended.
+    const QString long1 = Story.repeated(40);
+    const QString text = long1 + QString(5000, u'w') + u" "_s + long1;
+    const BalloonLayout layout = Layout(text, Fixed, Info(2, 27));
+    ExpectGreedyWrap(layout);
+    // Every character is on a line, in order, with only spaces and line feeds between lines.
+    qsizetype next = 0;
+    for (const BalloonLine& line : layout.Lines()) {
+        ASSERT_GE(line.Offset, next);
+        EXPECT_TRUE(text.mid(next, line.Offset - next).trimmed().isEmpty()) << line.Offset;
+        next = line.Offset + line.Length;
+    }
+    EXPECT_EQ(next, text.size());
+}
+
 TEST(BalloonLayoutTest, TheBalloonFitsTheGivenMaximumSize) {
     const QSize screen(300, 120);
     for (const qint32 style : {Fixed, ToText}) {

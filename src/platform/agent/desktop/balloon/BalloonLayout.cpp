@@ -8,6 +8,7 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <limits>
 
 namespace parlovox::platform::desktop {
 
@@ -20,6 +21,9 @@ constexpr int DefaultCharsPerLine = 28;
 constexpr int DefaultPixelSize = 13;
 constexpr int MinPixelSize = 6;
 constexpr int MaxPixelSize = 72;
+/// The most text laid out in one go. A piece that ends inside a paragraph gives back its last
+/// line, which may have been broken only because the piece ended; the next piece starts there.
+constexpr qsizetype PieceLength = 2048;
 
 bool IsLineFeed(QChar c) {
     return c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
@@ -88,50 +92,80 @@ BalloonLayout::BalloonLayout(const QString& text, const charfile::BalloonInfo& i
         lineWidth = std::min(lineWidth, maxSize.width() - 2 * BalloonGeometry::PaddingX);
     m_lineWidth = std::max(lineWidth, minTextWidth);
 
-    Wrap(metrics);
-
+    int room = MaxShownLines;
+    if (maxSize.isValid()) {
+        const int height =
+            maxSize.height() - BalloonGeometry::TailHeight - 2 * BalloonGeometry::PaddingY;
+        room = std::clamp(height / m_lineSpacing, 1, MaxShownLines);
+    }
     int textWidth = m_lineWidth;
-    int shownLines = lines;
+    int shownLines = std::min(lines, room);
     if ((style & BalloonSizeToText) != 0) {
-        int widest = 0;
-        for (const BalloonLine& line : m_lines)
+        // As tall as the text, and as wide as its widest line when it all shows at once.
+        WrapLines(room);
+        const bool fits = m_allWrapped && m_lines.size() <= room;
+        int widest = fits ? 0 : m_lineWidth;
+        for (const BalloonLine& line : std::as_const(m_lines))
             widest = std::max(widest, line.Width);
         textWidth = std::clamp(widest, minTextWidth, m_lineWidth);
-        shownLines = std::max<int>(1, int(m_lines.size()));
-    }
-    if (maxSize.isValid()) {
-        const int room =
-            maxSize.height() - BalloonGeometry::TailHeight - 2 * BalloonGeometry::PaddingY;
-        shownLines = std::min(shownLines, std::max(1, room / m_lineSpacing));
+        shownLines = std::clamp<int>(int(m_lines.size()), 1, room);
     }
     m_linesPerPage = shownLines;
     m_textSize = QSize(textWidth, shownLines * m_lineSpacing);
 }
 
-void BalloonLayout::Wrap(const QFontMetrics& metrics) {
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < m_text.size(); ++i) {
-        if (IsLineFeed(m_text.at(i))) {
-            WrapParagraph(metrics, start, i);
-            start = i + 1;
-        }
-    }
-    // A line feed at the very end opens no further line.
-    if (start < m_text.size()) WrapParagraph(metrics, start, m_text.size());
+const QList<BalloonLine>& BalloonLayout::Lines() const {
+    WrapLines(std::numeric_limits<qsizetype>::max());
+    return m_lines;
 }
 
-void BalloonLayout::WrapParagraph(const QFontMetrics& metrics, qsizetype start, qsizetype end) {
-    const auto emitLine = [&](qsizetype from, qsizetype to) {
-        const qsizetype drawnEnd = TrimmedEnd(m_text, from, to);
-        m_lines.append({from, drawnEnd - from, Advance(metrics, m_text, from, drawnEnd)});
-    };
-    if (start == end) {
-        emitLine(start, end);
+void BalloonLayout::WrapLines(qsizetype lines) const {
+    while (!m_allWrapped && m_lines.size() <= lines)
+        WrapPiece();
+}
+
+void BalloonLayout::WrapTo(qsizetype offset) const {
+    // The line after the one holding the offset starts past it.
+    while (!m_allWrapped && (m_lines.isEmpty() || m_lines.last().Offset <= offset))
+        WrapPiece();
+}
+
+void BalloonLayout::WrapPiece() const {
+    if (m_wrapped >= m_text.size()) {
+        // A line feed at the very end opens no further line.
+        m_allWrapped = true;
         return;
     }
-    // The text layout shapes the paragraph once and breaks it where Unicode allows (between
+    const QFontMetrics metrics(m_font);
+    // A line's range, without the spaces it ends with.
+    const auto lineOf = [&](qsizetype from, qsizetype to) {
+        const qsizetype drawnEnd = TrimmedEnd(m_text, from, to);
+        return BalloonLine{from, drawnEnd - from, Advance(metrics, m_text, from, drawnEnd)};
+    };
+    // The piece: up to the paragraph's end, or PieceLength units of it (never half a pair).
+    const qsizetype start = m_wrapped;
+    qsizetype end = std::min(m_text.size(), start + PieceLength);
+    bool paragraphEnds = end == m_text.size();
+    for (qsizetype i = start; i < end; ++i) {
+        if (IsLineFeed(m_text.at(i))) {
+            end = i;
+            paragraphEnds = true;
+            break;
+        }
+    }
+    if (!paragraphEnds && m_text.at(end - 1).isHighSurrogate()) --end;
+    // Past the paragraph's line feed, if it has one.
+    const qsizetype afterParagraph = end < m_text.size() && paragraphEnds ? end + 1 : end;
+    if (start == end) {
+        m_lines.append(lineOf(start, end));
+        m_wrapped = afterParagraph;
+        return;
+    }
+    // The text layout shapes the piece once and breaks it where Unicode allows (between
     // words, between CJK characters), a word wider than a line between grapheme clusters. It
     // never interprets markup.
+    QList<BalloonLine> lines;
+    qsizetype lastLineEnd = start;
     QTextLayout layout(m_text.mid(start, end - start), m_font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -149,13 +183,25 @@ void BalloonLayout::WrapParagraph(const QFontMetrics& metrics, qsizetype start, 
             if (excess <= 0 || line.textLength() <= 1) break;
             line.setLineWidth(std::max(1.0, line.width() - excess));
         }
-        emitLine(start + line.textStart(), start + line.textStart() + line.textLength());
+        lastLineEnd = start + line.textStart() + line.textLength();
+        lines.append(lineOf(start + line.textStart(), lastLineEnd));
     }
     layout.endLayout();
+    if (paragraphEnds) {
+        m_wrapped = afterParagraph;
+    } else if (lines.size() > 1) {
+        // The last line may end only because the piece does: it is wrapped again with the text
+        // after it.
+        m_wrapped = lines.takeLast().Offset;
+    } else {
+        // One line fills the whole piece (a cluster of thousands of marks): it stays as it is.
+        m_wrapped = std::max(lastLineEnd, start + 1);
+    }
+    m_lines.append(lines);
 }
 
 int BalloonLayout::PageCount() const {
-    const auto lines = int(m_lines.size());
+    const auto lines = int(Lines().size());
     return std::max(1, (lines + m_linesPerPage - 1) / m_linesPerPage);
 }
 
@@ -173,7 +219,9 @@ int BalloonLayout::PageOf(qsizetype revealed) const {
     qsizetype last = std::clamp<qsizetype>(revealed, 0, m_text.size()) - 1;
     while (last >= 0 && m_text.at(last).isSpace())
         --last;
-    if (last < 0 || m_lines.isEmpty()) return 0;
+    if (last < 0) return 0;
+    WrapTo(last);
+    if (m_lines.isEmpty()) return 0;
     // The last line that starts at or before that character.
     const auto after = std::upper_bound(
         m_lines.cbegin(), m_lines.cend(), last,
@@ -184,6 +232,7 @@ int BalloonLayout::PageOf(qsizetype revealed) const {
 
 qsizetype BalloonLayout::PageEnd(int page) const {
     const qsizetype next = qsizetype(page + 1) * m_linesPerPage;
+    WrapLines(next);
     if (page < 0 || next >= m_lines.size()) return m_text.size();
     return m_lines.at(next).Offset;
 }
@@ -192,6 +241,7 @@ QStringList BalloonLayout::PageText(int page, qsizetype revealed) const {
     QStringList shown;
     if (page < 0) return shown;
     const qsizetype first = qsizetype(page) * m_linesPerPage;
+    WrapLines(first + m_linesPerPage);
     const qsizetype last = std::min<qsizetype>(first + m_linesPerPage, m_lines.size());
     for (qsizetype i = first; i < last; ++i) {
         const BalloonLine& line = m_lines.at(i);

@@ -51,7 +51,11 @@ struct BalloonLine {
 /// shown a page of lines at a time: the page holding the last revealed character.
 ///
 /// maxSize (when valid) bounds the whole balloon, tail included, so that it fits on the screen:
-/// the line width shrinks to fit it, and lines beyond its height go to further pages.
+/// the line width shrinks to fit it, and lines beyond its height go to further pages. A balloon
+/// is never taller than MaxShownLines lines.
+///
+/// The text is wrapped as far as it is shown, a piece at a time: a page of a long text costs
+/// what that page costs, however long the text is. Lines() and PageCount() wrap all of it.
 class BalloonLayout {
 public:
     /// An empty layout: no lines, no size.
@@ -62,8 +66,13 @@ public:
     /// The text as drawn: the given text with control characters other than line feed made
     /// spaces, one for one, so that offsets into it are offsets into the given text.
     [[nodiscard]] const QString& Text() const { return m_text; }
+    static constexpr int MaxShownLines = 40;
+
     [[nodiscard]] const QFont& Font() const { return m_font; }
-    [[nodiscard]] const QList<BalloonLine>& Lines() const { return m_lines; }
+    /// How far the text has been wrapped so far, in UTF-16 code units.
+    [[nodiscard]] qsizetype WrappedTo() const { return m_wrapped; }
+    /// Every line of the text.
+    [[nodiscard]] const QList<BalloonLine>& Lines() const;
     /// The widest a line may be, in pixels.
     [[nodiscard]] int LineWidth() const { return m_lineWidth; }
     [[nodiscard]] int LineSpacing() const { return m_lineSpacing; }
@@ -88,12 +97,20 @@ public:
     [[nodiscard]] QStringList PageText(int page, qsizetype revealed) const;
 
 private:
-    void Wrap(const QFontMetrics& metrics);
-    void WrapParagraph(const QFontMetrics& metrics, qsizetype start, qsizetype end);
+    /// Wraps the text until it has more than `lines` lines or all of it is wrapped.
+    void WrapLines(qsizetype lines) const;
+    /// Wraps until the line holding the offset, and the one after it, are known.
+    void WrapTo(qsizetype offset) const;
+    /// Wraps the next piece of the text: at most PieceLength units of one paragraph.
+    void WrapPiece() const;
 
     QString m_text;
     QFont m_font;
-    QList<BalloonLine> m_lines;
+    // Wrapped as far as it has been asked for.
+    mutable QList<BalloonLine> m_lines;
+    /// Where the text not wrapped yet starts.
+    mutable qsizetype m_wrapped = 0;
+    mutable bool m_allWrapped = false;
     int m_lineWidth = 0;
     int m_lineSpacing = 0;
     int m_linesPerPage = 1;
