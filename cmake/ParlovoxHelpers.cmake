@@ -56,15 +56,20 @@ endfunction()
 # Adds one GoogleTest binary with a Qt application object (GUI for widget tests); each of its
 # tests becomes a CTest test.
 function(parlovox_add_gtest name)
-    cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;SERIAL" "" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/QtTestMain.cpp)
     target_link_libraries(${name} PRIVATE parlovox_common ${ARG_LIBRARIES} GTest::gmock GTest::gtest)
     if(ARG_GUI)
         target_compile_definitions(${name} PRIVATE PARLOVOX_TEST_GUI)
         target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::Test)
     endif()
+    # A SERIAL test measures how quickly something reacts: nothing else runs beside it.
+    set(serial FALSE)
+    if(ARG_SERIAL)
+        set(serial TRUE)
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" RUN_SERIAL ${serial})
 endfunction()
 
 # Gives a target an include root of its own: a folder in the build tree holding a link to each

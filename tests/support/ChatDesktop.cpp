@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <xcb/xcb.h>
 
@@ -79,9 +80,14 @@ bool WindowManagerRuns(const QByteArray& display) {
 
 bool WaitUntil(const std::function<bool()>& condition, int milliseconds) {
     const QDeadlineTimer deadline(milliseconds);
+    // The loop sleeps until something happens, and looks again at least every 20 ms. (Given a
+    // time, processEvents does not wait for events: the test would take a processor from the
+    // programs it watches.)
+    QTimer look;
+    look.start(20);
     while (!condition()) {
         if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }

@@ -2,6 +2,7 @@
 // conversation reader cuts into pieces.
 
 #include "platform/messenger/purple/HistoryText.h"
+#include "platform/messenger/purple/MessageText.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,30 @@ TEST(HistoryTextTest, HtmlBodiesArriveAsPlainText) {
     history.AppendHtmlMessage(u"Alice Liddell", u"hi :-) <script>x()</script>(y)");
     EXPECT_EQ(history.Text(),
               u"\r\nBob Builder\r\nsecond line & bold\nend\r\nAlice Liddell\r\nhi :-) (y)"_s);
+}
+
+TEST(HistoryTextTest, AMessageLongerThanAnyoneWritesIsCut) {
+    struct Case {
+        const char* Name;
+        QString Html;
+        QString Kept;
+    };
+    const QString longest = u"w"_s.repeated(kMaxMessageLength);
+    const Case cases[] = {
+        {"the longest kept whole", longest, longest},
+        {"one more cut", longest + u"x"_s, longest + u"\u2026"_s},
+        {"ten million characters", u"y"_s.repeated(10'000'000),
+         u"y"_s.repeated(kMaxMessageLength) + u"\u2026"_s},
+        {"markup read only so far", u"<b></b>"_s.repeated(2 * kMaxMessageLength) + u"text"_s,
+         u"\u2026"_s},
+        {"never half a pair", u"w"_s.repeated(kMaxMessageLength - 1) + u"\U0001F600"_s,
+         u"w"_s.repeated(kMaxMessageLength - 1) + u"\u2026"_s},
+    };
+    for (const Case& c : cases) {
+        HistoryText history;
+        history.AppendHtmlMessage(u"Bob", c.Html);
+        EXPECT_EQ(history.Text(), u"\r\nBob\r\n"_s + c.Kept) << c.Name;
+    }
 }
 
 TEST(HistoryTextTest, OnlyEverGrowsByAppending) {

@@ -17,7 +17,16 @@ void HistoryText::AppendMessage(QStringView displayName, QStringView plainText) 
 }
 
 void HistoryText::AppendHtmlMessage(QStringView displayName, QStringView html) {
-    AppendMessage(displayName, HtmlToPlainText(html));
+    // Markup takes room too: the text of a message that is kept is seldom a tenth of its HTML.
+    const qsizetype htmlRead = std::min(html.size(), 10 * kMaxMessageLength);
+    QString text = HtmlToPlainText(html.first(htmlRead));
+    if (text.size() > kMaxMessageLength || htmlRead < html.size()) {
+        qsizetype length = std::min(text.size(), kMaxMessageLength);
+        if (length > 0 && text.at(length - 1).isHighSurrogate()) --length;
+        text.truncate(length);
+        text.append(u'\u2026');
+    }
+    AppendMessage(displayName, text);
 }
 
 }  // namespace parlovox::platform::purple

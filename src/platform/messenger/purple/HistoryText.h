@@ -16,7 +16,8 @@ public:
     /// one line (SingleLineName) so that it is exactly one header line.
     void AppendMessage(QStringView displayName, QStringView plainText);
 
-    /// Appends a message whose body is libpurple HTML.
+    /// Appends a message whose body is libpurple HTML: at most kMaxMessageLength characters of
+    /// its text.
     void AppendHtmlMessage(QStringView displayName, QStringView html);
 
     [[nodiscard]] const QString& Text() const { return text_; }

@@ -24,6 +24,9 @@ namespace parlovox::platform::purple {
 /// The same for a body in UTF-8 bytes; invalid sequences become U+FFFD.
 [[nodiscard]] QString HtmlToPlainText(const QByteArray& utf8Html);
 
+/// The longest message kept, in UTF-16 code units of plain text (about twenty minutes of
+/// speech): the rest of a longer one is left out and an ellipsis ends it.
+inline constexpr qsizetype kMaxMessageLength = 20'000;
 /// The longest name shown, in UTF-16 code units: longer ones are cut and end with an ellipsis.
 inline constexpr qsizetype kMaxNameLength = 128;
 /// The longest contact key kept (XMPP allows 3071 bytes); longer ones are cut.

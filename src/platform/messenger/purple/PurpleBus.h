@@ -7,9 +7,15 @@
 
 namespace parlovox::platform::purple {
 
+/// The most handles of one array a bus delivers: a longer array is cut to this many, so that a
+/// client cannot make the program read millions (one more than the adapter uses, so that it can
+/// tell a list that was cut).
+inline constexpr qsizetype kMaxHandles = 2001;
+
 /// The way to a libpurple client's automation interface: method calls answered later, and
 /// the client's signals. Answers and signals are delivered from the event loop, never from
-/// inside Call, in the order the client sent them. Arrays of handles arrive as QList<int>.
+/// inside Call, in the order the client sent them. Arrays of handles arrive as QList<int>, cut
+/// at kMaxHandles.
 class PurpleBus {
 public:
     using Reply = std::function<void(const QVariantList& values)>;

@@ -28,7 +28,7 @@ constexpr qint32 kFailed = static_cast<qint32>(0x80004005);  // E_FAIL
 constexpr int kSwitchSettleMs = 300;
 /// The most entries taken from one list the client gives (accounts, buddies, conversations,
 /// the people in a chat): a client with more is left partly unread, not followed into a freeze.
-constexpr qsizetype kMaxListEntries = 2000;
+constexpr qsizetype kMaxListEntries = kMaxHandles - 1;
 /// The most calls waiting for their answers at once; the others wait their turn in order.
 constexpr int kMaxCallsInFlight = 32;
 /// The most conversations followed at once; a further one is left out until one closes.
@@ -359,10 +359,10 @@ void PurpleMessenger::CallAnswered() {
 QList<int> PurpleMessenger::Entries(const QVariantList& values, const char* what) {
     QList<int> handles = HandlesAt(values, 0);
     if (handles.size() > kMaxListEntries) {
-        SayOnce(saidTooMany_, u"The messenger client listed %1 %2; Parlovox follows the first %3."_s
-                                  .arg(handles.size())
-                                  .arg(QLatin1StringView(what))
-                                  .arg(kMaxListEntries));
+        SayOnce(saidTooMany_,
+                u"The messenger client listed more than %1 %2; Parlovox follows the first %1."_s
+                    .arg(kMaxListEntries)
+                    .arg(QLatin1StringView(what)));
         handles.resize(kMaxListEntries);
     }
     return handles;
