@@ -10,6 +10,7 @@
 #include "platform/audio/ToneTools.h"
 #include "platform/timer/virtual/VirtualClock.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -106,6 +107,15 @@ private:
     std::optional<QProcess> m_server;
 };
 
+/// Whether the event loop of this thread runs out of work: a descriptor that is always ready
+/// or work that posts itself again would keep it going.
+bool EventLoopComesToRest() {
+    QAbstractEventDispatcher* const events = QAbstractEventDispatcher::instance();
+    for (int round = 0; round < 1000; ++round)
+        if (!events->processEvents(QEventLoop::AllEvents)) return true;
+    return false;
+}
+
 QStringList warnings;
 
 void KeepWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
@@ -160,6 +170,10 @@ TEST(OutputKeeper, PlaysAgainOnceTheKilledSoundServerIsBackAndAsksForItWithGrowi
         QCoreApplication::processEvents();
         EXPECT_EQ(keeper.Attempts(), asked);
     }
+
+    // Nothing keeps the event loop busy while the server is away (no descriptor of the server
+    // that was killed is still watched, no question is repeated): it comes to rest.
+    EXPECT_TRUE(EventLoopComesToRest());
 
     ASSERT_TRUE(server.Start().isEmpty());
     clock.Advance(16000);
