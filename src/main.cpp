@@ -7,8 +7,7 @@
 #include "demo/DemoConversation.h"
 #include "demo/ui/DemoChatWindow.h"
 #include "platform/agent/desktop/audio/Mixer.h"
-#include "platform/agent/desktop/audio/NullAudioOutput.h"
-#include "platform/agent/desktop/audio/qt/ProgramOutput.h"
+#include "platform/agent/desktop/audio/qt/OutputKeeper.h"
 #include "platform/agent/desktop/balloon/BalloonPlacement.h"
 #include "platform/agent/desktop/layers/WindowLayers.h"
 #include "platform/agent/desktop/presence/DesktopPresence.h"
@@ -121,22 +120,23 @@ void RegisterForms(ui::QtFormHost& forms, ui::Program& program,
     });
 }
 
-/// The desktop agent: one mixer, played through the desktop's sound server (or, without one, a
-/// silent clock), and the agent whose characters stand on the desktop and speak through it. The
-/// speech engine starts when a character first needs it, not with the program.
+/// The desktop agent: one mixer, played through the desktop's sound server (or, without one or
+/// while it is away, a silent clock), and the agent whose characters stand on the desktop and
+/// speak through it. The speech engine starts when a character first needs it, not with the
+/// program.
 class Voices {
 public:
     Voices(platform::SettingsStore& store, platform::Clock& clock, const QString& programFolder)
-        : m_programFolder(programFolder) {
+        : m_programFolder(programFolder), m_output(m_mixer, clock) {
         // The sound device opens once the main window is up: the program's start does not wait
         // for the sound server. What is said before then waits in the mixer.
         QTimer::singleShot(
             0, &m_follow,
-            [this, device = platform::LoadOutputOptions(store).Device] { Reopen(device); });
+            [this, device = platform::LoadOutputOptions(store).Device] { Open(device); });
         m_agent = std::make_unique<platform::SpeakingAgent>(platform::SpeakingAgent::Parts{
             m_speaker, m_mixer, store, [this](const QString& page) { ShowOptions(page); },
             [this](const platform::OutputOptions& options) {
-                if (options.Device != m_device) Reopen(options.Device);
+                if (options.Device != m_device) Open(options.Device);
             },
             [this, &clock](const platform::PresenceContext& c) {
                 return std::make_unique<platform::desktop::DesktopPresence>(
@@ -153,29 +153,17 @@ public:
         // The agent and the engine stop writing before the output and the mixer go.
         m_follow.stop();
         m_agent.reset();
-        m_output.Output.reset();
+        m_output.Close();
     }
 
     [[nodiscard]] platform::Agent& Agent() { return *m_agent; }
 
 private:
-    void Reopen(const QString& device) {
-        m_output.Output.reset();  // one output pulls the mixer at a time
-        if (device != m_device) m_stops = 0;
+    void Open(const QString& device) {
+        // When the device stops later (the sound server ends), the keeper lets the voices go on
+        // silently and opens it again once the server is back.
         m_device = device;
-        if (m_stops >= 2) {
-            // The device stopped twice: the voices go on, silently, until another is chosen.
-            m_output.Output = std::make_unique<audio::NullAudioOutput>(m_mixer);
-            qWarning("The sound device keeps stopping; Parlovox is silent.");
-            return;
-        }
-        m_output = audio::OpenProgramOutput(m_mixer, device.toUtf8(), [this](const QString& why) {
-            // The sound server went away (or the device was unplugged): without a replacement
-            // the stream clocks would stand still and the characters would wait for ever.
-            qWarning("The sound device stopped (%s).", qUtf8Printable(why));
-            ++m_stops;
-            QTimer::singleShot(0, &m_follow, [this] { Reopen(m_device); });
-        });
+        m_output.Open(device.toUtf8());
     }
     void ShowOptions(const QString& page) const {
         // Started on its own, it stays open when the program ends right after (as it does when
@@ -190,9 +178,8 @@ private:
     // 44.1 kHz: twice the rate of the speech engine and of the default sounds, which makes their
     // conversion cheaper than to 48 kHz; the sound server converts the mix if it must.
     audio::Mixer m_mixer{audio::PcmFormat{44100, 2}};
-    audio::ProgramOutput m_output;
+    audio::OutputKeeper m_output;
     QString m_device;
-    int m_stops = 0;  // times the device stopped while playing
     platform::EngineLineSpeaker m_speaker;
     /// Where the characters' balloons stand, so that none covers another.
     platform::desktop::BalloonSpace m_balloons;

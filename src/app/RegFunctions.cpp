@@ -46,7 +46,7 @@ void RegFunctions::SaveString(const QString& keyPath, const QString& name, const
     try {
         m_store.Write(keyPath, name, text);
     } catch (const platform::PlatformError&) {
-        // A store that cannot be written keeps its old values; the program goes on.
+        // A store that cannot be written says so itself; the program goes on.
     }
 }
 

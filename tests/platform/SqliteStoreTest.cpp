@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include <linux/capability.h>
@@ -478,6 +479,102 @@ INSTANTIATE_TEST_SUITE_P(
                                      Block::ReadOnlyFolderAndFiles},
                       UnwritableCase{"FullDisk", WrittenAndClosed, Block::FullDisk}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// --- A disk that fills up while the store is open ---
+
+QStringList storeWarnings;
+
+void KeepStoreWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtWarningMsg && message.startsWith(u"Settings store"_s))
+        storeWarnings.append(message);
+}
+
+/// Keeps the store's console messages while it lives.
+class StoreWarnings {
+public:
+    StoreWarnings() : m_previous(qInstallMessageHandler(KeepStoreWarnings)) {
+        storeWarnings.clear();
+    }
+    ~StoreWarnings() { qInstallMessageHandler(m_previous); }
+    StoreWarnings(const StoreWarnings&) = delete;
+    StoreWarnings& operator=(const StoreWarnings&) = delete;
+    [[nodiscard]] const QStringList& Lines() const { return storeWarnings; }
+
+private:
+    QtMessageHandler m_previous;
+};
+
+TEST_F(SqliteStoreTest, ChangesAFullDiskRefusesAreReadKeptAndWrittenInOrderOnceThereIsRoom) {
+    const StoreWarnings warnings;
+    SqliteStore store(file);
+    const QString sub = kKey + u"\\Sub"_s;
+    store.Write(kKey, u"First"_s, u"1"_s);
+    store.Write(kKey, u"Gone"_s, u"x"_s);
+    {
+        const FullDisk full;
+        EXPECT_THROW(store.Write(kKey, u"Second"_s, u"2"_s), PlatformError);
+        EXPECT_THROW(store.Write(kKey, u"FIRST"_s, u"one"_s), PlatformError);
+        EXPECT_THROW(store.Write(sub, u"Third"_s, u"3"_s), PlatformError);
+        EXPECT_THROW(store.Remove(kKey, u"Gone"_s), PlatformError);
+        EXPECT_THROW(store.Write(kKey, u"second"_s, u"two"_s), PlatformError);
+
+        // The program goes on with the changed settings.
+        EXPECT_EQ(TextOf(store.Read(kKey, u"first"_s)), u"one"_s);
+        EXPECT_EQ(TextOf(store.Read(kKey, u"Second"_s)), u"two"_s);
+        EXPECT_EQ(TextOf(store.Read(sub, u"Third"_s)), u"3"_s);
+        EXPECT_FALSE(store.Read(kKey, u"Gone"_s));
+        EXPECT_EQ(NamesOf(store.Values(kKey)), (QStringList{u"First"_s, u"Second"_s}));
+    }
+    ASSERT_EQ(warnings.Lines().size(), 1) << warnings.Lines().join(u'\n').toStdString();
+    EXPECT_TRUE(warnings.Lines()[0].contains(file)) << warnings.Lines()[0].toStdString();
+    EXPECT_TRUE(warnings.Lines()[0].contains(u"cannot be written ("_s));
+
+    // Another process writes meanwhile: reading the file again keeps what waits to be written.
+    QProcess child;
+    ASSERT_TRUE(test::StartReadyChild(child, {u"write"_s, file, kKey, u"Other"_s, u"o"_s}));
+    child.closeWriteChannel();
+    child.waitForFinished(10000);
+    ASSERT_TRUE(store.Refresh());
+    EXPECT_EQ(TextOf(store.Read(kKey, u"Other"_s)), u"o"_s);
+    EXPECT_EQ(TextOf(store.Read(kKey, u"First"_s)), u"one"_s);
+    EXPECT_FALSE(store.Read(kKey, u"Gone"_s));
+
+    // The next write that succeeds writes the kept changes first.
+    store.Write(kKey, u"Fourth"_s, u"4"_s);
+    ASSERT_EQ(warnings.Lines().size(), 2) << warnings.Lines().join(u'\n').toStdString();
+    EXPECT_TRUE(warnings.Lines()[1].contains(u"can be written again"_s));
+    const QStringList order{u"First"_s, u"Other"_s, u"Second"_s, u"Fourth"_s};
+    EXPECT_EQ(NamesOf(store.Values(kKey)), order);
+
+    SqliteStore reopened(file);
+    EXPECT_EQ(TextOf(reopened.Read(kKey, u"First"_s)), u"one"_s);
+    EXPECT_EQ(TextOf(reopened.Read(kKey, u"Second"_s)), u"two"_s);
+    EXPECT_EQ(TextOf(reopened.Read(sub, u"Third"_s)), u"3"_s);
+    EXPECT_FALSE(reopened.Read(kKey, u"Gone"_s));
+    EXPECT_EQ(NamesOf(reopened.Values(kKey)), order);
+}
+
+TEST_F(SqliteStoreTest, KeptChangesAreWrittenWhenTheStoreClosesOrSaidToBeLost) {
+    for (const bool roomAtClose : {true, false}) {
+        SCOPED_TRACE(roomAtClose ? "room at close" : "still full at close");
+        const QString path = folder.Path(roomAtClose ? u"room.db"_s : u"full.db"_s);
+        const StoreWarnings warnings;
+        {
+            std::optional<FullDisk> full;
+            SqliteStore store(path);
+            store.Write(kKey, kName, u"retro"_s);
+            full.emplace();
+            EXPECT_THROW(store.Write(kKey, kName, u"classic"_s), PlatformError);
+            if (roomAtClose) full.reset();
+        }
+        ASSERT_EQ(warnings.Lines().size(), 2) << warnings.Lines().join(u'\n').toStdString();
+        EXPECT_TRUE(
+            warnings.Lines()[1].contains(roomAtClose ? u"can be written again"_s : u"are lost"_s))
+            << warnings.Lines()[1].toStdString();
+        SqliteStore later(path);
+        EXPECT_EQ(TextOf(later.Read(kKey, kName)), roomAtClose ? u"classic"_s : u"retro"_s);
+    }
+}
 
 // --- Something other than a file at the path ---
 

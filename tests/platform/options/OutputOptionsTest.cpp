@@ -31,6 +31,27 @@ TEST_F(OutputOptionsTest, WhatIsSavedIsReadBackBySomeoneElse) {
     EXPECT_EQ(LoadOutputOptions(sqlite::SqliteStore(folder.Path(u"settings.db"_s))), options);
 }
 
+/// A store whose writes fail, as a full disk's do; it notes what it was given.
+class RefusingStore final : public SettingsStore {
+public:
+    std::optional<StoredValue> Read(const QString&, const QString&) const override { return {}; }
+    QList<StoredEntry> Values(const QString&) const override { return {}; }
+    bool KeyExists(const QString&) const override { return false; }
+    void Write(const QString&, const QString& name, const StoredValue&) override {
+        Given << name;
+        throw PlatformError("database or disk is full");
+    }
+    void Remove(const QString&, const QString&) override {}
+    QStringList Given;
+};
+
+TEST(OutputOptionsSaving, EveryValueIsHandedToAStoreThatFailsAndTheFailureIsReported) {
+    RefusingStore store;
+    EXPECT_THROW(SaveOutputOptions(store, OutputOptions{}), PlatformError);
+    EXPECT_EQ(store.Given,
+              (QStringList{u"SpokenAudio"_s, u"Volume"_s, u"SpeechSpeed"_s, u"Device"_s}));
+}
+
 // A value damaged by hand or by an older version reads as something usable, never as silence
 // or a speed the engine cannot keep.
 TEST_F(OutputOptionsTest, DamagedValuesReadAsTheNearestUsableOne) {

@@ -1,6 +1,10 @@
 #include "platform/agent/options/OutputOptions.h"
 
+#include "platform/PlatformError.h"
+
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace parlovox::platform {
 namespace {
@@ -45,14 +49,25 @@ OutputOptions LoadOutputOptions(const SettingsStore& store) {
 
 void SaveOutputOptions(SettingsStore& store, const OutputOptions& options) {
     const QString key = OutputOptionsKey();
-    store.Write(key, kSpokenAudio, options.SpokenAudio ? QStringLiteral("1") : QStringLiteral("0"));
-    store.Write(key, kVolume,
-                QString::number(std::clamp(options.Volume, OutputOptions::MinVolume,
-                                           OutputOptions::MaxVolume)));
-    store.Write(key, kSpeechSpeed,
-                QString::number(std::clamp(options.SpeechSpeed, OutputOptions::MinSpeed,
-                                           OutputOptions::MaxSpeed)));
-    store.Write(key, kDevice, options.Device);
+    const std::pair<QString, QString> values[] = {
+        {kSpokenAudio, options.SpokenAudio ? QStringLiteral("1") : QStringLiteral("0")},
+        {kVolume, QString::number(std::clamp(options.Volume, OutputOptions::MinVolume,
+                                             OutputOptions::MaxVolume))},
+        {kSpeechSpeed, QString::number(std::clamp(options.SpeechSpeed, OutputOptions::MinSpeed,
+                                                  OutputOptions::MaxSpeed))},
+        {kDevice, options.Device},
+    };
+    // Each value is handed to the store even when one fails: a store that cannot write now may
+    // keep them all and write them later.
+    std::optional<PlatformError> failed;
+    for (const auto& [name, value] : values) {
+        try {
+            store.Write(key, name, value);
+        } catch (const PlatformError& error) {
+            if (!failed) failed = error;
+        }
+    }
+    if (failed) throw *failed;
 }
 
 OutputOptionsFollower::OutputOptionsFollower(SettingsStore& store, Changed changed)

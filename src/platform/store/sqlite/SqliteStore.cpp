@@ -132,6 +132,21 @@ SqliteStore::SqliteStore(QString filePath) : m_filePath(std::move(filePath)) {
     Open();
 }
 
+SqliteStore::~SqliteStore() {
+    if (m_unwritten.isEmpty() || !m_db) return;
+    try {
+        Transaction transaction(*m_db);
+        const QList<NewSeq> seqs = WriteUnwritten();
+        transaction.Commit();
+        UnwrittenWritten(seqs);
+    } catch (const SqliteError& error) {
+        qWarning(
+            "Settings store %s still cannot be written (%s); the changes kept for it (%lld) are "
+            "lost",
+            qUtf8Printable(m_filePath), error.what(), qlonglong(m_unwritten.size()));
+    }
+}
+
 void SqliteStore::Open() {
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     if (!RegularFileOrNothing(m_filePath)) {
@@ -203,6 +218,7 @@ void SqliteStore::WarnForeign() const {
 
 void SqliteStore::Forget() {
     m_db.reset();
+    m_unwritten.clear();
     m_keys.clear();
     m_keys.insert(NoCaseName{}, KeyRecord{});
 }
@@ -260,6 +276,8 @@ bool SqliteStore::Refresh() {
         previous = std::exchange(m_keys, {});
         m_keys.insert(NoCaseName{}, KeyRecord{});
         LoadAll();
+        // What this store could not write yet is still newer than the file.
+        RestoreUnwritten(previous);
         return true;
     } catch (const SqliteError& error) {
         // The values read before stay; the next refresh tries again.
@@ -272,6 +290,7 @@ bool SqliteStore::Refresh() {
 
 void SqliteStore::LoadAll() {
     m_dataVersion = DataVersion();
+    m_lastSeq = 0;
     Statement keys = m_db->Prepare("SELECT fold, path FROM store_keys");
     QHash<QString, QString> pathOfFold;
     while (keys.Step()) {
@@ -285,6 +304,7 @@ void SqliteStore::LoadAll() {
     while (values.Step()) {
         ValueRecord record;
         record.Seq = values.Number(0);
+        m_lastSeq = std::max(m_lastSeq, record.Seq);
         record.Name = values.Text(3);
         if (values.Number(4) == kBinaryKind) {
             record.Value = values.Bytes(5);
@@ -353,55 +373,14 @@ SqliteStore::KeyRecord& SqliteStore::EnsureKeyCached(const QString& path) {
     return record;
 }
 
-void SqliteStore::Write(const QString& keyPath, const QString& name, const StoredValue& value) {
-    if (!m_db) throw PlatformError("the settings store is not available");
-    const QString path = CanonicalPath(keyPath);
-    const QString pathFold = Fold(path);
-    const QString nameFold = Fold(name);
-    const QStringList keys = PathAndParents(path);
-    const bool binary = std::holds_alternative<QByteArray>(value);
+SqliteStore::KeyRecord* SqliteStore::FindKey(const QString& path) {
+    const auto key = m_keys.find(NoCaseName{path});
+    return key == m_keys.end() ? nullptr : &*key;
+}
 
-    qint64 seq = 0;
-    {
-        Transaction transaction(*m_db);
-        Statement addKey =
-            m_db->Prepare("INSERT OR IGNORE INTO store_keys(fold, path) VALUES(?, ?)");
-        for (const QString& key : keys)
-            addKey.Bind(1, Fold(key)).Bind(2, key).Run();
-
-        Statement update = m_db->Prepare(
-            "UPDATE store_values SET kind = ?, data = ? WHERE key_fold = ? AND name_fold = ? "
-            "RETURNING seq");
-        update.Bind(1, binary ? kBinaryKind : kStringKind);
-        if (binary) {
-            update.Bind(2, std::get<QByteArray>(value));
-        } else {
-            update.Bind(2, std::get<QString>(value));
-        }
-        update.Bind(3, pathFold).Bind(4, nameFold);
-        if (update.Step()) {
-            seq = update.Number(0);
-            update.Reset();
-        } else {
-            update.Reset();
-            Statement insert = m_db->Prepare(
-                "INSERT INTO store_values(key_fold, name_fold, name, kind, data) "
-                "VALUES(?, ?, ?, ?, ?)");
-            insert.Bind(1, pathFold).Bind(2, nameFold).Bind(3, name);
-            insert.Bind(4, binary ? kBinaryKind : kStringKind);
-            if (binary) {
-                insert.Bind(5, std::get<QByteArray>(value));
-            } else {
-                insert.Bind(5, std::get<QString>(value));
-            }
-            insert.Run();
-            seq = m_db->LastInsertRowId();
-        }
-        transaction.Commit();
-    }
-
-    // Only a committed write reaches the in-memory copy.
-    for (const QString& key : keys)
+void SqliteStore::Cache(const QString& path, const QString& name, const StoredValue& value,
+                        qint64 seq) {
+    for (const QString& key : PathAndParents(path))
         EnsureKeyCached(key);
     KeyRecord& record = m_keys[NoCaseName{path}];
     auto existing = record.Values.find(NoCaseName{name});
@@ -409,18 +388,158 @@ void SqliteStore::Write(const QString& keyPath, const QString& name, const Store
         existing->Value = value;
     } else {
         record.Values.insert(NoCaseName{name}, ValueRecord{seq, name, value});
+        m_lastSeq = std::max(m_lastSeq, seq);
     }
+}
+
+qint64 SqliteStore::WriteValue(const QString& path, const QString& name, const StoredValue& value) {
+    const QString pathFold = Fold(path);
+    const QString nameFold = Fold(name);
+    const bool binary = std::holds_alternative<QByteArray>(value);
+    Statement addKey = m_db->Prepare("INSERT OR IGNORE INTO store_keys(fold, path) VALUES(?, ?)");
+    for (const QString& key : PathAndParents(path))
+        addKey.Bind(1, Fold(key)).Bind(2, key).Run();
+
+    Statement update = m_db->Prepare(
+        "UPDATE store_values SET kind = ?, data = ? WHERE key_fold = ? AND name_fold = ? "
+        "RETURNING seq");
+    update.Bind(1, binary ? kBinaryKind : kStringKind);
+    if (binary) {
+        update.Bind(2, std::get<QByteArray>(value));
+    } else {
+        update.Bind(2, std::get<QString>(value));
+    }
+    update.Bind(3, pathFold).Bind(4, nameFold);
+    if (update.Step()) {
+        const qint64 seq = update.Number(0);
+        update.Reset();
+        return seq;
+    }
+    update.Reset();
+    Statement insert = m_db->Prepare(
+        "INSERT INTO store_values(key_fold, name_fold, name, kind, data) VALUES(?, ?, ?, ?, ?)");
+    insert.Bind(1, pathFold).Bind(2, nameFold).Bind(3, name);
+    insert.Bind(4, binary ? kBinaryKind : kStringKind);
+    if (binary) {
+        insert.Bind(5, std::get<QByteArray>(value));
+    } else {
+        insert.Bind(5, std::get<QString>(value));
+    }
+    insert.Run();
+    return m_db->LastInsertRowId();
+}
+
+void SqliteStore::DeleteValue(const QString& path, const QString& name) {
+    m_db->Prepare("DELETE FROM store_values WHERE key_fold = ? AND name_fold = ?")
+        .Bind(1, Fold(path))
+        .Bind(2, Fold(name))
+        .Run();
+}
+
+QList<SqliteStore::NewSeq> SqliteStore::WriteUnwritten() {
+    QList<NewSeq> seqs;
+    for (const Unwritten& change : std::as_const(m_unwritten)) {
+        const KeyRecord* key = FindKey(change.Path);
+        const auto value = key != nullptr ? key->Values.constFind(NoCaseName{change.Name})
+                                          : QHash<NoCaseName, ValueRecord>::const_iterator();
+        if (key == nullptr || value == key->Values.cend()) {
+            DeleteValue(change.Path, change.Name);
+            continue;
+        }
+        const qint64 seq = WriteValue(change.Path, value->Name, value->Value);
+        if (seq != value->Seq) seqs.append({change.Path, value->Name, seq});
+    }
+    return seqs;
+}
+
+void SqliteStore::UnwrittenWritten(const QList<NewSeq>& seqs) {
+    for (const NewSeq& written : seqs) {
+        KeyRecord* key = FindKey(written.Path);
+        const auto value = key->Values.find(NoCaseName{written.Name});
+        value->Seq = written.Seq;
+        m_lastSeq = std::max(m_lastSeq, written.Seq);
+    }
+    if (m_writesFail) {
+        m_writesFail = false;
+        qWarning(
+            "Settings store %s can be written again; the %lld changes kept meanwhile are "
+            "written",
+            qUtf8Printable(m_filePath), qlonglong(m_unwritten.size()));
+    }
+    m_unwritten.clear();
+}
+
+void SqliteStore::KeepUnwritten(const QString& path, const QString& name,
+                                const SqliteError& error) {
+    const auto same = [&](const Unwritten& change) {
+        return NoCaseName{change.Path} == NoCaseName{path} &&
+               NoCaseName{change.Name} == NoCaseName{name};
+    };
+    // A value changed again keeps its place: the file gives seqs in the order of first writes.
+    if (std::none_of(m_unwritten.cbegin(), m_unwritten.cend(), same))
+        m_unwritten.append({path, name});
+    if (!m_writesFail) {
+        m_writesFail = true;
+        qWarning(
+            "Settings store %s cannot be written (%s); changes are kept until Parlovox ends and "
+            "written as soon as the store can be written again",
+            qUtf8Printable(m_filePath), error.what());
+    }
+}
+
+void SqliteStore::RestoreUnwritten(const QHash<NoCaseName, KeyRecord>& previous) {
+    for (const Unwritten& change : std::as_const(m_unwritten)) {
+        const auto key = previous.constFind(NoCaseName{change.Path});
+        const auto value = key != previous.cend()
+                               ? key->Values.constFind(NoCaseName{change.Name})
+                               : QHash<NoCaseName, ValueRecord>::const_iterator();
+        if (key != previous.cend() && value != key->Values.cend()) {
+            Cache(change.Path, value->Name, value->Value, m_lastSeq + 1);
+        } else if (KeyRecord* now = FindKey(change.Path)) {
+            now->Values.remove(NoCaseName{change.Name});
+        }
+    }
+}
+
+void SqliteStore::Write(const QString& keyPath, const QString& name, const StoredValue& value) {
+    if (!m_db) throw PlatformError("the settings store is not available");
+    const QString path = CanonicalPath(keyPath);
+    qint64 seq = 0;
+    QList<NewSeq> seqs;
+    try {
+        Transaction transaction(*m_db);
+        // What earlier writes could not write goes first, in its order.
+        seqs = WriteUnwritten();
+        seq = WriteValue(path, name, value);
+        transaction.Commit();
+    } catch (const SqliteError& error) {
+        // A store opened for reading alone said so when it was opened, and keeps its values.
+        if (m_db->ReadOnly()) throw;
+        Cache(path, name, value, m_lastSeq + 1);
+        KeepUnwritten(path, name, error);
+        throw;
+    }
+    UnwrittenWritten(seqs);
+    Cache(path, name, value, seq);
 }
 
 void SqliteStore::Remove(const QString& keyPath, const QString& name) {
     if (!m_db) throw PlatformError("the settings store is not available");
     const QString path = CanonicalPath(keyPath);
-    m_db->Prepare("DELETE FROM store_values WHERE key_fold = ? AND name_fold = ?")
-        .Bind(1, Fold(path))
-        .Bind(2, Fold(name))
-        .Run();
-    const auto key = m_keys.find(NoCaseName{path});
-    if (key != m_keys.end()) key->Values.remove(NoCaseName{name});
+    QList<NewSeq> seqs;
+    try {
+        Transaction transaction(*m_db);
+        seqs = WriteUnwritten();
+        DeleteValue(path, name);
+        transaction.Commit();
+    } catch (const SqliteError& error) {
+        if (m_db->ReadOnly()) throw;
+        if (KeyRecord* key = FindKey(path)) key->Values.remove(NoCaseName{name});
+        KeepUnwritten(path, name, error);
+        throw;
+    }
+    UnwrittenWritten(seqs);
+    if (KeyRecord* key = FindKey(path)) key->Values.remove(NoCaseName{name});
 }
 
 }  // namespace parlovox::platform::sqlite

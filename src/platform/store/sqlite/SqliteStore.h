@@ -17,13 +17,23 @@ namespace parlovox::platform::sqlite {
 ///
 /// A file that is not a database, or is damaged, is moved aside under a name ending in
 /// ".damaged-<time>" and a new empty store takes its place. When the file cannot be created
-/// or written (a read-only folder, a full disk), its values are still read and writes throw
-/// PlatformError. Files of this store are marked in their header; a database of another
-/// program at the path, or anything that is not a regular file, is left untouched: the store
-/// is then empty and writes throw PlatformError.
+/// or opened for writing (a read-only folder, a full disk), its values are still read and
+/// writes throw PlatformError. Files of this store are marked in their header; a database of
+/// another program at the path, or anything that is not a regular file, is left untouched: the
+/// store is then empty and writes throw PlatformError.
+///
+/// A write or removal that fails later (the disk is full, an I/O error) throws PlatformError
+/// too, but the change is kept: reads give it from then on, and it is written, in the order the
+/// changes were made, with the next write or removal that succeeds, or when the store is
+/// closed. The console is told once when writes start to fail, and once when what was kept has
+/// been written (or is lost when the store is closed).
 class SqliteStore final : public SettingsStore {
 public:
     explicit SqliteStore(QString filePath);
+    /// Writes what was kept from failed writes, if it can.
+    ~SqliteStore() override;
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
 
     [[nodiscard]] std::optional<StoredValue> Read(const QString& keyPath,
                                                   const QString& name) const override;
@@ -61,6 +71,18 @@ private:
 
     enum class Owner { Us, Other };
 
+    /// A value whose state in memory (a value, or none) is not yet on disk.
+    struct Unwritten {
+        QString Path;  // canonical
+        QString Name;
+    };
+    /// A seq the file gave to a value that had one only in memory.
+    struct NewSeq {
+        QString Path;
+        QString Name;
+        qint64 Seq;
+    };
+
     void Open();
     /// Opens the file in the given way and loads its values; throws SqliteError.
     Owner OpenDatabase(OpenMode mode);
@@ -72,12 +94,29 @@ private:
     [[nodiscard]] qint64 DataVersion() const;
     void MoveDamagedFileAside();
     KeyRecord& EnsureKeyCached(const QString& path);
+    [[nodiscard]] KeyRecord* FindKey(const QString& path);
+    /// Puts the value in memory; a new value gets `seq`.
+    void Cache(const QString& path, const QString& name, const StoredValue& value, qint64 seq);
+    /// Writes one value in the open transaction; the seq its row has.
+    qint64 WriteValue(const QString& path, const QString& name, const StoredValue& value);
+    void DeleteValue(const QString& path, const QString& name);
+    /// Writes the unwritten values, in the open transaction, as they are in memory.
+    [[nodiscard]] QList<NewSeq> WriteUnwritten();
+    /// A transaction that wrote them was committed.
+    void UnwrittenWritten(const QList<NewSeq>& seqs);
+    /// A change of a store open for writing failed: it stays in memory, to be written later.
+    void KeepUnwritten(const QString& path, const QString& name, const SqliteError& error);
+    /// Puts the unwritten values of `previous` back over what was read again.
+    void RestoreUnwritten(const QHash<NoCaseName, KeyRecord>& previous);
 
     QString m_filePath;
     QString m_movedTo;
     std::optional<Database> m_db;
     QHash<NoCaseName, KeyRecord> m_keys;  // by canonical path; the root "" is always there
     qint64 m_dataVersion = 0;             // of the file when it was last read
+    qint64 m_lastSeq = 0;                 // the highest seq in memory
+    QList<Unwritten> m_unwritten;         // in the order they changed
+    bool m_writesFail = false;            // since the last write that succeeded (told once)
 };
 
 size_t qHash(const SqliteStore::NoCaseName& name, size_t seed = 0) noexcept;

@@ -27,18 +27,17 @@ QList<OutputDevice> ListOutputDevices() {
     return devices;
 }
 
-ProgramOutput OpenProgramOutput(Mixer& mixer, const QByteArray& deviceId,
-                                std::function<void(const QString& reason)> onStopped) {
+ProgramOutput OpenDeviceOutput(Mixer& mixer, const QByteArray& deviceId,
+                               std::function<void(const QString& reason)> onStopped) {
     ProgramOutput result;
     QAudioDevice chosen;
     if (!deviceId.isEmpty()) {
         for (const QAudioDevice& device : QMediaDevices::audioOutputs())
             if (device.id() == deviceId) chosen = device;
     }
-    QString note;
     if (chosen.isNull()) {
         if (!deviceId.isEmpty())
-            note = Tr("The chosen sound device is not there; the default device plays.");
+            result.Message = Tr("The chosen sound device is not there; the default device plays.");
         chosen = QMediaDevices::defaultAudioOutput();
     }
     // PulseAudio's library on the program's own event loop, where there is a PulseAudio server
@@ -50,18 +49,25 @@ ProgramOutput OpenProgramOutput(Mixer& mixer, const QByteArray& deviceId,
         auto output = std::make_unique<PulseAudioOutput>(mixer, sink, description);
         if (onStopped) output->SetOnStopped(std::move(onStopped));
         result.Output = std::move(output);
-        result.Message = note;
     } catch (const platform::PlatformError&) {
         try {
             auto output = std::make_unique<QtAudioOutput>(mixer, chosen);
             if (onStopped) output->SetOnStopped(std::move(onStopped));
             result.Output = std::move(output);
-            result.Message = note;
         } catch (const platform::PlatformError& error) {
-            result.Output = std::make_unique<NullAudioOutput>(mixer);
-            result.Message = Tr("No sound device could be opened (%1); Parlovox is silent.")
-                                 .arg(QString::fromStdString(error.what()));
+            result.Message = QString::fromStdString(error.what());
         }
+    }
+    return result;
+}
+
+ProgramOutput OpenProgramOutput(Mixer& mixer, const QByteArray& deviceId,
+                                std::function<void(const QString& reason)> onStopped) {
+    ProgramOutput result = OpenDeviceOutput(mixer, deviceId, std::move(onStopped));
+    if (result.Output == nullptr) {
+        result.Output = std::make_unique<NullAudioOutput>(mixer);
+        result.Message =
+            Tr("No sound device could be opened (%1); Parlovox is silent.").arg(result.Message);
     }
     if (!result.Message.isEmpty()) qWarning().noquote() << result.Message;
     return result;

@@ -25,7 +25,7 @@ struct OutputDevice {
 
 /// The output the program plays through, and what the user should be told about it.
 struct ProgramOutput {
-    std::unique_ptr<AudioOutput> Output;  ///< never null
+    std::unique_ptr<AudioOutput> Output;  ///< never null from OpenProgramOutput
     /// Empty when the chosen (or default) device plays; otherwise one plain-text sentence,
     /// already logged once with qWarning.
     QString Message;
@@ -42,5 +42,10 @@ struct ProgramOutput {
 [[nodiscard]] ProgramOutput OpenProgramOutput(
     Mixer& mixer, const QByteArray& deviceId = {},
     std::function<void(const QString& reason)> onStopped = {});
+
+/// Opens the device as OpenProgramOutput does, quietly and with no stand-in: Output is null
+/// when no device could be opened, and Message is then the reason (nothing is logged).
+[[nodiscard]] ProgramOutput OpenDeviceOutput(Mixer& mixer, const QByteArray& deviceId,
+                                             std::function<void(const QString& reason)> onStopped);
 
 }  // namespace parlovox::audio
