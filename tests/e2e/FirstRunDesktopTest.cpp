@@ -5,6 +5,7 @@
 
 #include "support/ChatDesktop.h"
 
+#include <QProcess>
 #include <QRect>
 #include <QTemporaryDir>
 
@@ -149,6 +150,43 @@ TEST_F(FirstRunDesktopTest, TheFirstStartSpeaksAndTheCharactersKeepTheirManners)
     // The two who started the conversation, and the one who joined while the other was away.
     EXPECT_GE(parlovox.Characters().size(), 3);
     EXPECT_EQ(CoveredWindows(), QStringList());
+}
+
+TEST_F(FirstRunDesktopTest, ACopyStartedAgainSaysSoAboveTheRunningCopyAndEnds) {
+    // The second copy calls the running one to the front and tells the user so in a box, which
+    // has to stay in sight: the running copy's windows stay on top as well, and it raises them
+    // again whenever one of its balloons or characters comes up.
+    QProcess& second = processes.Start(QStringLiteral(PARLOVOX_PROGRAM), {}, desktop.Environment(),
+                                       folder.filePath(u"second.log"_s));
+    std::optional<ClientWindow> box;
+    WaitUntil([&] {
+        box = desktop.Window(second.processId(), u"Parlovox already running!"_s);
+        return box.has_value() || second.state() == QProcess::NotRunning;
+    });
+    ASSERT_TRUE(box.has_value()) << "the second copy showed no box (exit code " << second.exitCode()
+                                 << ")";
+
+    // The running copy's main window comes to the front over the box, as it does when called.
+    const std::optional<ClientWindow> main = parlovox.MainWindow();
+    ASSERT_TRUE(main.has_value());
+    ASSERT_TRUE(desktop.Xdotool({u"windowactivate"_s, u"--sync"_s, QString::number(main->Id)}));
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const QList<quint32> stack = desktop.Stacking();
+            return !stack.isEmpty() && stack.last() == box->Id;
+        },
+        5000))
+        << "the box stayed under the running copy's window";
+
+    // Answered, the second copy ends; the first runs on.
+    for (int attempt = 0; attempt < 5 && second.state() != QProcess::NotRunning; ++attempt) {
+        desktop.Xdotool(
+            {u"windowactivate"_s, u"--sync"_s, QString::number(box->Id), u"key"_s, u"Return"_s});
+        WaitUntil([&] { return second.state() == QProcess::NotRunning; }, 4000);
+    }
+    EXPECT_EQ(second.state(), QProcess::NotRunning);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(parlovox.Process()->state(), QProcess::Running);
 }
 
 }  // namespace

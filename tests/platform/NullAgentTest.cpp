@@ -44,6 +44,12 @@ TEST_F(NullAgentTest, ANameIsChosenForUsEnglish) {
     EXPECT_EQ(agent.Character(u"ann@x"_s)->Name(), u"Alpha"_s);
 }
 
+QStringList consoleLines;
+
+void KeepConsoleLines(QtMsgType, const QMessageLogContext&, const QString& message) {
+    consoleLines.append(message);
+}
+
 TEST_F(NullAgentTest, ADamagedFileDoesNotLoad) {
     QByteArray bytes = charfile::WriteCharacter(test::TinyCharacter());
     bytes.chop(10);
@@ -51,7 +57,15 @@ TEST_F(NullAgentTest, ADamagedFileDoesNotLoad) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
     file.close();
+    consoleLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(KeepConsoleLines);
     EXPECT_THROW(agent.Load(u"ann@x"_s, file.fileName()), PlatformError);
+    qInstallMessageHandler(previous);
+    // One line on the console, naming the file and what is wrong with it.
+    ASSERT_EQ(consoleLines.size(), 1) << consoleLines.join(u'\n').toStdString();
+    EXPECT_TRUE(consoleLines[0].contains(file.fileName())) << consoleLines[0].toStdString();
+    EXPECT_TRUE(consoleLines[0].contains(u"lies outside the file"_s))
+        << consoleLines[0].toStdString();
     EXPECT_THROW((void)agent.Character(u"ann@x"_s), PlatformError);
     // The id stays free for a file that loads.
     agent.Load(u"ann@x"_s, Write(u"good.acs"_s, test::TinyCharacter()));

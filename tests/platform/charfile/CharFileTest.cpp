@@ -5,10 +5,15 @@
 #include "support/TempFolder.h"
 #include "support/TinyCharacter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 namespace parlovox::platform::charfile {
 namespace {
@@ -303,6 +308,69 @@ TEST(CharFileReader, ReadsFilesAndRefusesWhatIsNoFile) {
     EXPECT_EQ(ReadCharacterFile(folder.Path(u"a.acs"_s)).NameFor(0x0409), u"Ondisk"_s);
     EXPECT_THROW((void)ReadCharacterFile(folder.Path(u"missing.acs"_s)), CharFileError);
     EXPECT_THROW((void)ReadCharacterFile(folder.Path()), CharFileError);  // a folder
+}
+
+TEST(CharFileReader, DamagedFilesOnDiskFailAtOnceSayingWhy) {
+    // Each of these lies in the character folder under a character's name. None may block
+    // (a pipe with no writer, an endless device) or be read whole (a huge sparse file); each
+    // fails with its own reason.
+    test::TempFolder folder;
+    const QByteArray good = TinyFile();
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    const struct {
+        const char* name;
+        std::function<bool(const QString& path)> make;
+        const char* reason;
+    } cases[] = {
+        {"truncated", [&](const QString& p) { return write(p, good.first(good.size() / 2)); },
+         "lies outside the file"},
+        {"bit-flipped",
+         [&](const QString& p) {
+             QByteArray flipped = good;
+             flipped[2] = char(flipped[2] ^ 0x10);  // in the format's mark
+             return write(p, flipped);
+         },
+         "not a character file"},
+        {"pipe without a writer",
+         [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; },
+         "not a regular file but a pipe"},
+        {"link to an endless device",
+         [](const QString& p) { return QFile::link(u"/dev/zero"_s, p); }, "but a device"},
+        {"folder", [](const QString& p) { return QDir().mkdir(p); }, "but a folder"},
+        {"2 GB sparse file",
+         [&](const QString& p) {
+             QFile file(p);
+             return write(p, good) && file.resize(qint64(2) * 1024 * 1024 * 1024);
+         },
+         "too large"},
+        {"missing", [](const QString&) { return true; }, "cannot be opened"},
+    };
+    for (const auto& c : cases) {
+        const QString path = folder.Path(QString::fromUtf8(c.name) + u".acs"_s);
+        ASSERT_TRUE(c.make(path)) << c.name;
+        try {
+            (void)ReadCharacterFile(path);
+            ADD_FAILURE() << c.name << " was read";
+        } catch (const CharFileError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos)
+                << c.name << ": " << error.what();
+        }
+    }
+}
+
+TEST(CharFileReader, AFileJustUnderTheSizeLimitIsStillRead) {
+    // A real character padded at its end: the limit refuses only what is larger.
+    test::TempFolder folder;
+    const QString path = folder.Path(u"big.acs"_s);
+    WriteCharacterFile(test::TinyCharacter(u"Big"_s), path);
+    QFile file(path);
+    ASSERT_TRUE(file.resize(MaxFileSize));
+    EXPECT_EQ(ReadCharacterFile(path).NameFor(0x0409), u"Big"_s);
+    ASSERT_TRUE(file.resize(MaxFileSize + 1));
+    EXPECT_THROW((void)ReadCharacterFile(path), CharFileError);
 }
 
 }  // namespace

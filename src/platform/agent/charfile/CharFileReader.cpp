@@ -4,8 +4,15 @@
 #include "platform/agent/charfile/CharFileError.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
+
+#include <cerrno>
+#include <string>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace parlovox::platform::charfile {
 namespace {
@@ -238,6 +245,31 @@ void ReadSounds(const QByteArray& file, Locator list, CharacterData& c) {
     }
 }
 
+/// Closes a file descriptor when it goes out of scope.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor() { ::close(m_fd); }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+private:
+    int m_fd;
+};
+
+std::string SystemReason(int error) {
+    return std::generic_category().message(error);
+}
+
+/// What a file that is not a regular file is, in words.
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "a special file";
+}
+
 }  // namespace
 
 CharacterData ReadCharacter(const QByteArray& file) {
@@ -264,14 +296,34 @@ CharacterData ReadCharacter(const QByteArray& file) {
 }
 
 CharacterData ReadCharacterFile(const QString& path) {
-    // Only a regular file: a device or a pipe could be endless.
-    if (!QFileInfo(path).isFile()) throw CharFileError("the character file cannot be opened");
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) throw CharFileError("the character file cannot be opened");
-    if (in.size() > MaxFileSize) throw CharFileError("the character file is too large");
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        throw CharFileError("the character file cannot be read");
+    // Opened without waiting (a pipe with no writer would otherwise block the open), then
+    // judged by what was opened, not by the name, which may change in between. Only a regular
+    // file of a bounded size is read: a pipe or a device could be endless.
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) throw CharFileError("the character file cannot be opened: " + SystemReason(errno));
+    const FileDescriptor file(fd);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        throw CharFileError("the character file cannot be opened: " + SystemReason(errno));
+    if (!S_ISREG(info.st_mode)) {
+        throw CharFileError("the character file is not a regular file but " +
+                            std::string(KindOf(info.st_mode)));
+    }
+    if (info.st_size > MaxFileSize) {
+        throw CharFileError("the character file is too large (" + std::to_string(info.st_size) +
+                            " bytes; at most " + std::to_string(MaxFileSize) + " are read)");
+    }
+    QByteArray bytes(qsizetype(info.st_size), Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0)
+            throw CharFileError("the character file cannot be read: " + SystemReason(errno));
+        if (got == 0) throw CharFileError("the character file became shorter while it was read");
+        done += got;
+    }
     return ReadCharacter(bytes);
 }
 

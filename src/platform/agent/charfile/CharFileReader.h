@@ -7,8 +7,10 @@
 
 namespace parlovox::platform::charfile {
 
-/// The largest character file read; real ones are a few megabytes.
-inline constexpr qint64 MaxFileSize = qint64(512) * 1024 * 1024;
+/// The largest character file read. Real ones are a few megabytes (the largest the program
+/// ships has 1.3 MB); anything far larger is refused before a byte of it is read, since it is
+/// read whole, on the thread of the windows.
+inline constexpr qint64 MaxFileSize = qint64(64) * 1024 * 1024;
 
 /// Reads a whole character file (the single-file format) into its model. Every offset, size
 /// and count is checked against the file before it is used; images are kept as stored and
@@ -16,8 +18,9 @@ inline constexpr qint64 MaxFileSize = qint64(512) * 1024 * 1024;
 /// a character file, are the old compound-file variant (unsupported), or are damaged.
 [[nodiscard]] CharacterData ReadCharacter(const QByteArray& file);
 
-/// Reads the file at a path; throws CharFileError also when it cannot be opened or is larger
-/// than MaxFileSize.
+/// Reads the file at a path; throws CharFileError also when it cannot be opened, is not a
+/// regular file (a pipe, a device, a folder; links are followed) or is larger than
+/// MaxFileSize. It never waits for a writer or reads more than MaxFileSize bytes.
 [[nodiscard]] CharacterData ReadCharacterFile(const QString& path);
 
 }  // namespace parlovox::platform::charfile

@@ -27,6 +27,9 @@ StateAgent::FileCharacter NullAgent::CharacterOfFile(const QString& filePath) co
         }
         return file;
     } catch (const charfile::CharFileError& error) {
+        // What the user is told names neither the file nor the reason: the console does.
+        qWarning("The character file %s cannot be loaded: %s", qUtf8Printable(filePath),
+                 error.what());
         throw PlatformError(error.what());
     }
 }

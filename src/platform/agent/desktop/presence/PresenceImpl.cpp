@@ -54,6 +54,7 @@ charfile::CharacterData ReadFile(const QString& path) {
     try {
         return charfile::ReadCharacterFile(path);
     } catch (const charfile::CharFileError& error) {
+        qWarning("The character file %s cannot be loaded: %s", qUtf8Printable(path), error.what());
         throw PlatformError(error.what());
     }
 }
