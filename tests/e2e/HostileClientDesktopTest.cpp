@@ -20,6 +20,13 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer keeps freed memory aside for a while: there the resident size tells nothing.
+constexpr bool kMemoryTells = false;
+#else
+constexpr bool kMemoryTells = true;
+#endif
+
 /// The resident memory of a process, in megabytes (0 when it cannot be read).
 double ResidentMb(qint64 pid) {
     QFile status(u"/proc/%1/status"_s.arg(pid));
@@ -102,10 +109,14 @@ TEST_F(HostileClientDesktopTest, TheWindowAnswersAndMemoryStaysBoundedThroughEve
                     ResidentMb(pid) - beforeMb);
         EXPECT_LT(worst, 100) << "the main loop did not answer for " << worst << " ms";
         const double grownMb = ResidentMb(pid) - beforeMb;
-        EXPECT_LT(grownMb, 50) << "the memory grew by " << grownMb << " MB";
+        if (kMemoryTells) {
+            EXPECT_LT(grownMb, 50) << "the memory grew by " << grownMb << " MB";
+        }
         ASSERT_EQ(parlovox.Process()->state(), QProcess::Running) << parlovox.Log().toStdString();
     }
-    EXPECT_LT(ResidentMb(pid) - startMb, 50) << "after all attacks";
+    if (kMemoryTells) {
+        EXPECT_LT(ResidentMb(pid) - startMb, 50) << "after all attacks";
+    }
     std::printf("%s\n", qUtf8Printable(parlovox.Log()));
 }
 

@@ -63,6 +63,7 @@ QVariantList Plain(const QVariantList& values, qsizetype& chars) {
                     argument >> handle;
                     handles << handle;
                 }
+                argument.endArray();  // what is left unread is skipped
                 out << QVariant::fromValue(handles);
                 continue;
             }
