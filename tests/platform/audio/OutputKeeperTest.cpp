@@ -190,6 +190,36 @@ TEST(OutputKeeper, PlaysAgainOnceTheKilledSoundServerIsBackAndAsksForItWithGrowi
     EXPECT_TRUE(warnings[1].startsWith(QStringLiteral("The sound device is back")));
 }
 
+TEST(OutputKeeper, ASoundThatIsPlayingWhenTheServerComesBackGoesOnThroughIt) {
+    if (!PrivateSoundServer::Installed()) GTEST_SKIP() << "pulseaudio or pactl is not installed";
+    PrivateSoundServer server;
+    ASSERT_TRUE(server.Start().isEmpty());
+    platform::VirtualClock clock;
+    Mixer mixer;
+    OutputKeeper keeper(mixer, clock);
+    keeper.Open({});
+    server.Kill();
+    ASSERT_TRUE(RunEventsUntil([&] { return keeper.Lost(); }));
+
+    // A long tone, written whole, starts while the silent output stands in; the server comes
+    // back while it plays.
+    bool ended = false;
+    const auto stream = mixer.Open(PcmFormat{22050, 1}, [&ended] { ended = true; });
+    stream->Write(test::Tone(22050, 1, 440, 22050 * 4));
+    stream->Finish();
+    ASSERT_TRUE(server.Start().isEmpty());
+    clock.Advance(500);
+    ASSERT_TRUE(RunEventsUntil([&] { return !keeper.Lost(); }));
+    ASSERT_FALSE(ended) << "the tone was over before the device came back";
+    // The device plays the rest: the tone is heard on, to its end.
+    const qint64 atReturn = stream->PositionUs();
+    EXPECT_TRUE(RunEventsUntil([&] { return stream->PositionUs() > atReturn + 200'000; }))
+        << "the tone stood still at " << atReturn << " us";
+    const auto* pulse = dynamic_cast<const PulseAudioOutput*>(keeper.Output());
+    ASSERT_NE(pulse, nullptr);
+    EXPECT_TRUE(pulse->Running()) << pulse->StopReason().toStdString();
+}
+
 TEST(OutputKeeper, ASoundServerThatWasNotThereAtTheStartIsPlayedThroughOnceItAnswers) {
     if (!PrivateSoundServer::Installed()) GTEST_SKIP() << "pulseaudio or pactl is not installed";
     PrivateSoundServer server;  // not started yet: nothing answers at its address

@@ -112,6 +112,10 @@ PulseAudioOutput::PulseAudioOutput(Mixer& mixer, const QByteArray& sink, QString
         if (m_running && m_mixer.StreamCount() == 0 && m_buffered == 0) Cork(true);
     });
     m_mixer.SetOnActivity([waker = m_waker, this] { waker->Wake([this] { Wake(); }); });
+    // The server's first request for sound came while the stream was being connected, before
+    // the output ran: what the mixer already holds (a line another output was playing) is fed
+    // now, since nothing else may ask for it.
+    m_waker->Wake([this] { Wake(); });
 }
 
 PulseAudioOutput::~PulseAudioOutput() {
