@@ -4,7 +4,7 @@
 // conversion), and one stream alone. States the share of one core that mixing takes at the end.
 
 #include "BenchReport.h"
-#include "platform/agent/desktop/audio/Mixer.h"
+#include "charserver/audio/Mixer.h"
 
 #include <cmath>
 #include <cstdio>

@@ -4,10 +4,10 @@
 // and mouth overlays. States the figures against their goals at the end.
 
 #include "BenchReport.h"
-#include "platform/agent/charfile/CharFileReader.h"
-#include "platform/agent/charfile/CharFileWriter.h"
-#include "platform/agent/charfile/FrameComposer.h"
-#include "platform/agent/charfile/ImageCodec.h"
+#include "charserver/charfile/CharFileReader.h"
+#include "charserver/charfile/CharFileWriter.h"
+#include "charserver/charfile/FrameComposer.h"
+#include "charserver/charfile/ImageCodec.h"
 
 #include <QFile>
 #include <QRandomGenerator>

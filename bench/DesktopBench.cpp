@@ -6,15 +6,16 @@
 // default).
 
 #include "BenchReport.h"
-#include "platform/agent/charfile/CharFileReader.h"
-#include "platform/agent/desktop/audio/Mixer.h"
-#include "platform/agent/desktop/audio/NullAudioOutput.h"
-#include "platform/agent/desktop/character/AnimationPlayer.h"
-#include "platform/agent/desktop/character/ui/CharacterWindow.h"
-#include "platform/agent/desktop/presence/DesktopPresence.h"
-#include "platform/agent/desktop/presence/PresenceImpl.h"
-#include "platform/agent/voice/EngineLineSpeaker.h"
-#include "platform/agent/voice/SpeakingAgent.h"
+#include "charserver/audio/Mixer.h"
+#include "charserver/audio/NullAudioOutput.h"
+#include "charserver/character/AnimationPlayer.h"
+#include "charserver/character/ui/CharacterWindow.h"
+#include "charserver/charfile/CharFileReader.h"
+#include "charserver/presence/DesktopPresence.h"
+#include "charserver/presence/PresenceImpl.h"
+#include "charserver/speech/espeak/EspeakEngine.h"
+#include "charserver/voice/EngineLineSpeaker.h"
+#include "charserver/voice/SpeakingAgent.h"
 #include "platform/store/sqlite/SqliteStore.h"
 #include "platform/timer/qt/QtClock.h"
 
@@ -72,7 +73,7 @@ private:
     platform::QtClock m_clock;
     audio::Mixer m_mixer{audio::PcmFormat{44100, 2}};
     audio::NullAudioOutput m_output{m_mixer};
-    platform::EngineLineSpeaker m_speaker;
+    platform::EngineLineSpeaker m_speaker{speech::EspeakEngine::Kind()};
     QTemporaryDir m_temp;
     platform::sqlite::SqliteStore m_store{m_temp.filePath(u"s.db"_s)};
     std::vector<platform::desktop::DesktopPresence*> m_presences;

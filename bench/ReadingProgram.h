@@ -3,8 +3,8 @@
 // The whole program, headless, reading one conversation of the simulated messenger client with
 // two contacts, on an agent of the benchmark's choice and a virtual clock.
 
+#include "demo/client/SimMessenger.h"
 #include "platform/agent/Agent.h"
-#include "platform/messenger/sim/SimMessenger.h"
 #include "platform/shell/recording/RecordingShell.h"
 #include "platform/store/sqlite/SqliteStore.h"
 #include "platform/timer/virtual/VirtualClock.h"

@@ -3,7 +3,7 @@
 // goals at the end.
 
 #include "BenchReport.h"
-#include "platform/agent/desktop/speech/SpeechEngine.h"
+#include "charserver/speech/espeak/EspeakEngine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,8 +22,8 @@ using Clock = std::chrono::steady_clock;
 // Sixty characters, as a typical chat line.
 const QString kLine = u"Are you coming to the party tonight? I will bring the cake."_s;
 
-SpeechEngine& Engine() {
-    static SpeechEngine engine;
+EspeakEngine& Engine() {
+    static EspeakEngine engine;
     return engine;
 }
 
@@ -69,7 +69,7 @@ SpeechRequest Line(Watch& watch) {
 }
 
 void BM_FirstBlock(benchmark::State& state) {
-    SpeechEngine& engine = Engine();
+    EspeakEngine& engine = Engine();
     for (auto _ : state) {
         Watch watch;
         const auto start = Clock::now();
@@ -90,14 +90,14 @@ BENCHMARK(BM_FirstBlock)->UseManualTime()->Unit(benchmark::kMicrosecond);
 qint64 g_lineSamples = 0;
 
 void BM_WholeLine(benchmark::State& state) {
-    SpeechEngine& engine = Engine();
+    EspeakEngine& engine = Engine();
     for (auto _ : state) {
         Watch watch;
         engine.Speak(Line(watch));
         watch.WaitEnd();
         g_lineSamples = watch.Samples;
     }
-    state.counters["audio_ms"] = double(g_lineSamples) * 1000.0 / SpeechEngine::SampleRate;
+    state.counters["audio_ms"] = double(g_lineSamples) * 1000.0 / EspeakEngine::kSampleRate;
 }
 BENCHMARK(BM_WholeLine)->Unit(benchmark::kMicrosecond);
 
@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
                     first / 1e6);
     const double line = reporter.Of("BM_WholeLine");
     if (line > 0 && g_lineSamples > 0) {
-        const double audioNs = double(g_lineSamples) * 1e9 / SpeechEngine::SampleRate;
+        const double audioNs = double(g_lineSamples) * 1e9 / EspeakEngine::kSampleRate;
         std::printf("%-44s %8.1f x  (goal: at least 50 x)\n", "synthesis speed / real time",
                     audioNs / line);
     }

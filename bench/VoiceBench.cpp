@@ -5,11 +5,11 @@
 
 #include "BenchReport.h"
 #include "ReadingProgram.h"
-#include "platform/agent/desktop/audio/Mixer.h"
-#include "platform/agent/desktop/audio/RecordingAudioOutput.h"
-#include "platform/agent/desktop/speech/SpeechEngine.h"
-#include "platform/agent/voice/EngineLineSpeaker.h"
-#include "platform/agent/voice/SpeakingAgent.h"
+#include "charserver/audio/Mixer.h"
+#include "charserver/audio/RecordingAudioOutput.h"
+#include "charserver/speech/espeak/EspeakEngine.h"
+#include "charserver/voice/EngineLineSpeaker.h"
+#include "charserver/voice/SpeakingAgent.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -74,8 +74,8 @@ public:
     }
 
 private:
-    speech::SpeechEngine m_engine;
-    platform::EngineLineSpeaker m_speaker{m_engine};
+    speech::EspeakEngine m_engine;
+    platform::EngineLineSpeaker m_speaker{m_engine, speech::EspeakEngine::Kind()};
     audio::Mixer m_mixer{audio::PcmFormat{44100, 2}};
     audio::RecordingAudioOutput m_output{m_mixer};
     QTemporaryDir m_temp;

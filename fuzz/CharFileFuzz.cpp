@@ -2,9 +2,9 @@
 // CharFileError, and drawing what was read must do the same, without a crash, a hang or
 // memory far beyond the input.
 
-#include "platform/agent/charfile/CharFileError.h"
-#include "platform/agent/charfile/CharFileReader.h"
-#include "platform/agent/charfile/FrameComposer.h"
+#include "charserver/charfile/CharFileError.h"
+#include "charserver/charfile/CharFileReader.h"
+#include "charserver/charfile/FrameComposer.h"
 
 #include <QByteArray>
 

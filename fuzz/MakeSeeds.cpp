@@ -2,7 +2,7 @@
 // variants the reader has paths for.
 //   parlovox_charfile_seeds FOLDER
 
-#include "platform/agent/charfile/CharFileWriter.h"
+#include "charserver/charfile/CharFileWriter.h"
 #include "support/TinyCharacter.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // Fuzz target of the WAV decoder: any bytes must either decode to a mono or stereo sound of a
 // size bounded by the input, or fail with PlatformError, without a crash, a hang or a leak.
 
+#include "charserver/audio/WavDecoder.h"
 #include "platform/PlatformError.h"
-#include "platform/agent/desktop/audio/WavDecoder.h"
 
 #include <QByteArray>
 

@@ -4,22 +4,18 @@
 #include "app/ProgramFiles.h"
 #include "app/ProgramSettings.h"
 #include "app/WebLinks.h"
+#include "charserver/DesktopAgent.h"
+#include "charserver/speech/espeak/EspeakEngine.h"
+#include "charserver/stacking/WindowLayers.h"
+#include "charserver/voice/EngineLineSpeaker.h"
 #include "demo/DemoConversation.h"
+#include "demo/client/SimMessenger.h"
 #include "demo/ui/DemoChatWindow.h"
-#include "platform/agent/desktop/audio/Mixer.h"
-#include "platform/agent/desktop/audio/qt/OutputKeeper.h"
-#include "platform/agent/desktop/balloon/BalloonPlacement.h"
-#include "platform/agent/desktop/layers/WindowLayers.h"
-#include "platform/agent/desktop/presence/DesktopPresence.h"
-#include "platform/agent/options/OutputOptions.h"
-#include "platform/agent/voice/EngineLineSpeaker.h"
-#include "platform/agent/voice/SpeakingAgent.h"
 #include "platform/instance/file/FileInstanceLock.h"
 #include "platform/messenger/MessengerChoice.h"
 #include "platform/messenger/purple/PurpleMessenger.h"
 #include "platform/messenger/purple/dbus/DBusPurpleBus.h"
 #include "platform/messenger/purple/x11/X11ClientWindows.h"
-#include "platform/messenger/sim/SimMessenger.h"
 #include "platform/session/DesktopSession.h"
 #include "platform/shell/qt/QtShell.h"
 #include "platform/shortcut/x11/DesktopShortcuts.h"
@@ -38,7 +34,6 @@
 
 #include <QApplication>
 #include <QDBusConnection>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTimer>
 
@@ -120,73 +115,6 @@ void RegisterForms(ui::QtFormHost& forms, ui::Program& program,
     });
 }
 
-/// The desktop agent: one mixer, played through the desktop's sound server (or, without one or
-/// while it is away, a silent clock), and the agent whose characters stand on the desktop and
-/// speak through it. The speech engine starts when a character first needs it, not with the
-/// program.
-class Voices {
-public:
-    Voices(platform::SettingsStore& store, platform::Clock& clock, const QString& programFolder)
-        : m_programFolder(programFolder), m_output(m_mixer, clock) {
-        // The sound device opens once the main window is up: the program's start does not wait
-        // for the sound server. What is said before then waits in the mixer.
-        QTimer::singleShot(
-            0, &m_follow,
-            [this, device = platform::LoadOutputOptions(store).Device] { Open(device); });
-        m_agent = std::make_unique<platform::SpeakingAgent>(platform::SpeakingAgent::Parts{
-            m_speaker, m_mixer, store, [this](const QString& page) { ShowOptions(page); },
-            [this](const platform::OutputOptions& options) {
-                if (options.Device != m_device) Open(options.Device);
-            },
-            [this, &clock](const platform::PresenceContext& c) {
-                return std::make_unique<platform::desktop::DesktopPresence>(
-                    c, platform::desktop::DesktopPresence::Parts{
-                           m_speaker, m_mixer, clock,
-                           [this](const QString& page) { ShowOptions(page); }, &m_balloons});
-            }});
-        // The settings window is a program of its own: what it stores is taken in here.
-        QObject::connect(&m_follow, &QTimer::timeout, &m_follow,
-                         [this] { m_agent->FollowOptions(); });
-        m_follow.start(1000);
-    }
-    ~Voices() {
-        // The agent and the engine stop writing before the output and the mixer go.
-        m_follow.stop();
-        m_agent.reset();
-        m_output.Close();
-    }
-
-    [[nodiscard]] platform::Agent& Agent() { return *m_agent; }
-
-private:
-    void Open(const QString& device) {
-        // When the device stops later (the sound server ends), the keeper lets the voices go on
-        // silently and opens it again once the server is back.
-        m_device = device;
-        m_output.Open(device.toUtf8());
-    }
-    void ShowOptions(const QString& page) const {
-        // Started on its own, it stays open when the program ends right after (as it does when
-        // spoken audio is off at start-up and the user chose to switch it on).
-        if (!QProcess::startDetached(m_programFolder + QStringLiteral("/parlovox-agent-options"),
-                                     {QStringLiteral("--page"), page})) {
-            qWarning("The character options window could not be started.");
-        }
-    }
-
-    QString m_programFolder;
-    // 44.1 kHz: twice the rate of the speech engine and of the default sounds, which makes their
-    // conversion cheaper than to 48 kHz; the sound server converts the mix if it must.
-    audio::Mixer m_mixer{audio::PcmFormat{44100, 2}};
-    audio::OutputKeeper m_output;
-    QString m_device;
-    platform::EngineLineSpeaker m_speaker;
-    /// Where the characters' balloons stand, so that none covers another.
-    platform::desktop::BalloonSpace m_balloons;
-    std::unique_ptr<platform::SpeakingAgent> m_agent;
-    QTimer m_follow;
-};
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -238,13 +166,16 @@ int main(int argc, char* argv[]) {
     }
     platform::Messenger& messenger =
         pidginClient ? static_cast<platform::Messenger&>(*pidginClient) : demoClient;
-    Voices voices(store, clock, programFolder);
+    // The character server: the desktop's characters, speaking with espeak-ng.
+    platform::desktop::DesktopAgent characters(
+        {store, clock, std::make_unique<platform::EngineLineSpeaker>(speech::EspeakEngine::Kind()),
+         platform::desktop::DesktopAgent::OptionsProgram(programFolder)});
     // Stop Talking and Mute work whichever window has the focus.
     const std::unique_ptr<platform::GlobalShortcuts> shortcuts = platform::MakeDesktopShortcuts();
 
     ui::Program program({store,
                          messenger,
-                         voices.Agent(),
+                         characters.Characters(),
                          shell,
                          clock,
                          instanceLock,

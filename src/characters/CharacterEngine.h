@@ -7,7 +7,7 @@
 #include "characters/MatchupStore.h"
 #include "platform/agent/Agent.h"
 #include "platform/shell/Shell.h"
-#include "reading/LineShaping.h"
+#include "spokenlines/LineShaping.h"
 
 #include <QStringList>
 

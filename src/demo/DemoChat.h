@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/messenger/sim/SimMessenger.h"
+#include "demo/client/SimMessenger.h"
 
 #include <QRect>
 #include <QString>

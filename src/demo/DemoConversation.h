@@ -1,7 +1,7 @@
 #pragma once
 
 #include "demo/DemoChat.h"
-#include "platform/messenger/sim/SimMessenger.h"
+#include "demo/client/SimMessenger.h"
 #include "platform/timer/Clock.h"
 
 #include <QList>

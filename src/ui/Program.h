@@ -10,7 +10,7 @@
 #include "characters/AgentNotifications.h"
 #include "characters/CharacterEngine.h"
 #include "characters/MatchupStore.h"
-#include "extras/ExtrasController.h"
+#include "extraoptions/ExtrasController.h"
 #include "monitor/MSNControl.h"
 #include "platform/agent/Agent.h"
 #include "platform/instance/InstanceLock.h"

@@ -2,8 +2,8 @@
 
 // Tiny hand-made characters for tests and the fuzzing seeds, built through the writer's model.
 
-#include "platform/agent/charfile/CharacterData.h"
-#include "platform/agent/charfile/ImageCodec.h"
+#include "charserver/charfile/CharacterData.h"
+#include "charserver/charfile/ImageCodec.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "platform/agent/desktop/audio/AudioStream.h"
-#include "platform/agent/desktop/audio/PcmFormat.h"
-#include "platform/agent/voice/LineSpeaker.h"
+#include "charserver/audio/AudioStream.h"
+#include "charserver/audio/PcmFormat.h"
+#include "charserver/voice/LineSpeaker.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
@@ -29,10 +30,22 @@ public:
         return std::max<qint64>(10, line.Text.size()) * 1000;
     }
 
-    /// Words are reported at one millisecond a character, each at its first character.
+    /// Words are reported at one millisecond a character, each at its first character, after
+    /// the tone is written. A language it does not speak is silent.
     qint64 Speak(const platform::SpokenLine& line, std::shared_ptr<audio::AudioStream> stream,
                  platform::LineEvents events) override {
         Lines.append(line);
+        const qint64 id = ++m_last;
+        if (!Speaks(line.Language)) {
+            stream->Finish();
+            return id;
+        }
+        const qsizetype frames = Rate / 1000 * std::max<qsizetype>(10, line.Text.size());
+        std::vector<qint16> tone(frames);
+        for (qsizetype i = 0; i < frames; ++i) {
+            tone[i] = qint16(Level * std::sin(2 * 3.14159265 * 440 * double(i) / Rate));
+        }
+        stream->Write(tone);
         if (events.Word) {
             qsizetype start = -1;
             for (qsizetype i = 0; i <= line.Text.size(); ++i) {
@@ -44,16 +57,15 @@ public:
                 }
             }
         }
-        const qsizetype frames = Rate / 1000 * std::max<qsizetype>(10, line.Text.size());
-        std::vector<qint16> tone(frames);
-        for (qsizetype i = 0; i < frames; ++i) {
-            tone[i] = qint16(Level * std::sin(2 * 3.14159265 * 440 * double(i) / Rate));
-        }
-        stream->Write(tone);
         stream->Finish();
-        return ++m_last;
+        m_streams[id] = stream;
+        return id;
     }
-    void Cancel(qint64 line) override { Cancelled.append(line); }
+    /// The line's stream is cancelled (what was not yet played is not heard).
+    void Cancel(qint64 line) override {
+        Cancelled.append(line);
+        if (const auto stream = m_streams.take(line).lock()) stream->Cancel();
+    }
 
     [[nodiscard]] QStringList Texts() const {
         QStringList texts;
@@ -68,6 +80,7 @@ public:
 
 private:
     qint64 m_last = 0;
+    QHash<qint64, std::weak_ptr<audio::AudioStream>> m_streams;
 };
 
 }  // namespace parlovox::test

@@ -3,7 +3,7 @@
 #include "Animations.h"
 #include "Drawing.h"
 #include "Palette.h"
-#include "platform/agent/charfile/ImageCodec.h"
+#include "charserver/charfile/ImageCodec.h"
 
 #include <QHash>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Design.h"
-#include "platform/agent/charfile/CharacterData.h"
+#include "charserver/charfile/CharacterData.h"
 
 #include <QByteArray>
 #include <QImage>

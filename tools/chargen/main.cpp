@@ -4,10 +4,10 @@
 
 #include "Builder.h"
 #include "Design.h"
-#include "platform/agent/charfile/CharFileError.h"
-#include "platform/agent/charfile/CharFileReader.h"
-#include "platform/agent/charfile/CharFileWriter.h"
-#include "platform/agent/charfile/FrameComposer.h"
+#include "charserver/charfile/CharFileError.h"
+#include "charserver/charfile/CharFileReader.h"
+#include "charserver/charfile/CharFileWriter.h"
+#include "charserver/charfile/FrameComposer.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "ContactSheet.h"
 
-#include "platform/agent/charfile/CharFileError.h"
-#include "platform/agent/charfile/FrameComposer.h"
+#include "charserver/charfile/CharFileError.h"
+#include "charserver/charfile/FrameComposer.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/agent/charfile/CharacterData.h"
+#include "charserver/charfile/CharacterData.h"
 
 #include <QRandomGenerator>
 #include <QTimer>

@@ -4,8 +4,8 @@
 
 #include "ContactSheet.h"
 #include "ViewerWindow.h"
-#include "platform/agent/charfile/CharFileError.h"
-#include "platform/agent/charfile/CharFileReader.h"
+#include "charserver/charfile/CharFileError.h"
+#include "charserver/charfile/CharFileReader.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

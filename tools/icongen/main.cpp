@@ -3,9 +3,9 @@
 // for each size S, the character's rest pose cropped to its visible pixels, centred on a
 // transparent square.
 
-#include "platform/agent/charfile/CharFileError.h"
-#include "platform/agent/charfile/CharFileReader.h"
-#include "platform/agent/charfile/FrameComposer.h"
+#include "charserver/charfile/CharFileError.h"
+#include "charserver/charfile/CharFileReader.h"
+#include "charserver/charfile/FrameComposer.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "demo/ui/DemoChatWindow.h"
 
-#include "platform/agent/desktop/layers/WindowLayers.h"
+#include "charserver/stacking/WindowLayers.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -5,7 +5,7 @@
 #include "app/ProgramFiles.h"
 #include "app/TextHelpers.h"
 #include "app/WebLinks.h"
-#include "extras/ExtrasController.h"
+#include "extraoptions/ExtrasController.h"
 #include "monitor/MSNControl.h"
 #include "platform/PlatformError.h"
 

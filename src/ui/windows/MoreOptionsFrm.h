@@ -1,6 +1,6 @@
 #pragma once
 
-#include "extras/ExtrasController.h"
+#include "extraoptions/ExtrasController.h"
 
 #include <QDialog>
 

@@ -1,12 +1,12 @@
 // The contract of platform::Agent (written in its header), checked on every adapter.
 // A new adapter joins by adding a harness below and its type to AgentAdapters.
 
-#include "platform/agent/charfile/CharFileWriter.h"
-#include "platform/agent/desktop/audio/Mixer.h"
-#include "platform/agent/desktop/audio/RecordingAudioOutput.h"
+#include "charserver/audio/Mixer.h"
+#include "charserver/audio/RecordingAudioOutput.h"
+#include "charserver/charfile/CharFileWriter.h"
+#include "charserver/voice/SpeakingAgent.h"
 #include "platform/agent/null/NullAgent.h"
 #include "platform/agent/recording/RecordingAgent.h"
-#include "platform/agent/voice/SpeakingAgent.h"
 #include "platform/conformance/AgentContract.h"
 #include "platform/store/sqlite/SqliteStore.h"
 #include "support/TempFolder.h"

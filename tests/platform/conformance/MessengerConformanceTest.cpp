@@ -1,9 +1,9 @@
 // The contract of platform::Messenger (written in its header), checked on every adapter.
 // A new adapter joins by adding a harness below and its type to MessengerAdapters.
 
+#include "demo/client/SimMessenger.h"
 #include "platform/PlatformError.h"
 #include "platform/messenger/purple/PurpleMessenger.h"
-#include "platform/messenger/sim/SimMessenger.h"
 #include "support/FakePurpleClient.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "demo/client/SimMessenger.h"
 #include "platform/agent/recording/RecordingAgent.h"
-#include "platform/messenger/sim/SimMessenger.h"
 #include "platform/shell/recording/RecordingShell.h"
 #include "platform/store/sqlite/SqliteStore.h"
 #include "platform/timer/virtual/VirtualClock.h"

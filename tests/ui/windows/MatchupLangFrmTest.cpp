@@ -1,7 +1,7 @@
 #include "app/Folders.h"
 #include "app/RegFunctions.h"
 #include "characters/MatchupStore.h"
-#include "platform/messenger/sim/SimMessenger.h"
+#include "demo/client/SimMessenger.h"
 #include "platform/shell/recording/RecordingShell.h"
 #include "platform/store/sqlite/SqliteStore.h"
 #include "platform/timer/virtual/VirtualClock.h"

@@ -1,6 +1,6 @@
 #include "app/ProcessState.h"
 #include "app/RegFunctions.h"
-#include "extras/ExtrasController.h"
+#include "extraoptions/ExtrasController.h"
 #include "platform/agent/null/NullAgent.h"
 #include "platform/shortcut/null/NullGlobalShortcuts.h"
 #include "platform/store/sqlite/SqliteStore.h"

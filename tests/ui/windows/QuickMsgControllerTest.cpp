@@ -1,7 +1,7 @@
 #include "ui/windows/QuickMsgController.h"
 
+#include "demo/client/SimMessenger.h"
 #include "platform/PlatformError.h"
-#include "platform/messenger/sim/SimMessenger.h"
 #include "platform/shell/recording/RecordingShell.h"
 
 #include <gmock/gmock.h>

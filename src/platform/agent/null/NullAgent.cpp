@@ -1,8 +1,8 @@
 #include "platform/agent/null/NullAgent.h"
 
+#include "charserver/charfile/CharFileError.h"
+#include "charserver/charfile/CharFileReader.h"
 #include "platform/PlatformError.h"
-#include "platform/agent/charfile/CharFileError.h"
-#include "platform/agent/charfile/CharFileReader.h"
 
 namespace parlovox::platform {
 

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "charserver/options/OutputOptions.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QSlider;
+class QTabWidget;
+
+namespace parlovox::platform {
+
+/// An output device the settings can choose.
+struct OutputDeviceChoice {
+    QString Id;
+    QString Description;
+};
+
+/// The agent's own settings window, "Character Options", with its page "Output": spoken audio
+/// on or off, the volume, the speech speed and the output device. Every change is stored at
+/// once, so a running program takes it in; Cancel puts back what was stored when the window
+/// opened.
+class AgentOptionsDialog final : public QDialog {
+    Q_OBJECT
+public:
+    AgentOptionsDialog(SettingsStore& store, QList<OutputDeviceChoice> devices,
+                       QWidget* parent = nullptr);
+
+    /// Shows a page by its name ("Output"); an unknown name shows the first page.
+    void ShowPage(const QString& page);
+    [[nodiscard]] QString CurrentPage() const;
+
+    /// What the controls show now.
+    [[nodiscard]] OutputOptions Shown() const;
+
+    // The controls, for tests.
+    [[nodiscard]] QCheckBox* SpokenAudioBox() const { return m_spokenAudio; }
+    [[nodiscard]] QSlider* VolumeSlider() const { return m_volume; }
+    [[nodiscard]] QSlider* SpeedSlider() const { return m_speed; }
+    [[nodiscard]] QComboBox* DeviceBox() const { return m_device; }
+    [[nodiscard]] QLabel* StatusLabel() const { return m_status; }
+
+    void reject() override;
+
+private:
+    QWidget* BuildOutputPage(const QList<OutputDeviceChoice>& devices);
+    void ShowOptions(const OutputOptions& options);
+    void Store();
+
+    SettingsStore& m_store;
+    OutputOptions m_atOpening;
+    QTabWidget* m_pages = nullptr;
+    QCheckBox* m_spokenAudio = nullptr;
+    QSlider* m_volume = nullptr;
+    QSlider* m_speed = nullptr;
+    QComboBox* m_device = nullptr;
+    QLabel* m_status = nullptr;
+    bool m_showing = false;
+};
+
+}  // namespace parlovox::platform

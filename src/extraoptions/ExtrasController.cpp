@@ -1,0 +1,146 @@
+#include "extraoptions/ExtrasController.h"
+
+#include "platform/PlatformError.h"
+
+namespace parlovox::extras {
+namespace {
+
+QString Caption(ShortcutId id) {
+    return id == ShortcutId::StopTalking ? QStringLiteral("Stop Talking")
+                                         : QStringLiteral("Mute and Unmute");
+}
+
+ShortcutId Other(ShortcutId id) {
+    return id == ShortcutId::StopTalking ? ShortcutId::Mute : ShortcutId::StopTalking;
+}
+
+}  // namespace
+
+ExtrasController::ExtrasController(Dependencies dependencies) : m_deps(dependencies) {
+    m_deps.Shortcuts.SetHandler([this](int id) {
+        if (id == int(ShortcutId::StopTalking)) {
+            StopTalking();
+        } else if (id == int(ShortcutId::Mute)) {
+            ToggleMute();
+        }
+    });
+}
+
+ExtrasController::~ExtrasController() {
+    m_deps.Shortcuts.SetHandler({});
+    m_deps.Shortcuts.Unregister(int(ShortcutId::StopTalking));
+    m_deps.Shortcuts.Unregister(int(ShortcutId::Mute));
+}
+
+void ExtrasController::OptionsLoaded() {
+    ApplyKeepUp();
+    Register(ShortcutId::StopTalking);
+    Register(ShortcutId::Mute);
+    Changed();
+}
+
+void ExtrasController::StopTalking() {
+    try {
+        m_deps.Agent.StopTalking();
+    } catch (const platform::PlatformError&) {
+        // Nothing is talking when the agent is gone.
+    }
+}
+
+void ExtrasController::ToggleMute() {
+    try {
+        m_deps.Agent.SetMuted(!m_deps.Agent.Muted());
+    } catch (const platform::PlatformError&) {
+        return;
+    }
+    Changed();
+}
+
+bool ExtrasController::Muted() const {
+    try {
+        return m_deps.Agent.Muted();
+    } catch (const platform::PlatformError&) {
+        return false;
+    }
+}
+
+void ExtrasController::SetReadLinksAsDomain(bool on) {
+    app::SetReadLinksAsDomain(m_deps.Reg, m_deps.State.AccountKey, m_deps.State.Extras, on);
+}
+
+void ExtrasController::SetActEmoji(bool on) {
+    app::SetActEmoji(m_deps.Reg, m_deps.State.AccountKey, m_deps.State.Extras, on);
+}
+
+void ExtrasController::SetShortenLongLines(bool on) {
+    app::SetShortenLongLines(m_deps.Reg, m_deps.State.AccountKey, m_deps.State.Extras, on);
+}
+
+void ExtrasController::SetKeepUpSeconds(int seconds) {
+    app::SetKeepUpSeconds(m_deps.Reg, m_deps.State.AccountKey, m_deps.State.Extras, seconds);
+    ApplyKeepUp();
+}
+
+void ExtrasController::ApplyKeepUp() {
+    // The agent is told only of a change: an account that never turned the option on leaves
+    // the agent exactly as it was.
+    const int seconds = m_deps.State.Extras.KeepUpSeconds;
+    if (seconds == m_appliedKeepUp) return;
+    try {
+        m_deps.Agent.SetKeepUpSeconds(seconds);
+        m_appliedKeepUp = seconds;
+    } catch (const platform::PlatformError&) {
+        // An agent that is gone keeps nothing; the next change or sign-in tries again.
+    }
+}
+
+QString ExtrasController::SetShortcut(ShortcutId id, const QString& keys) {
+    app::ExtraOptionsRecord& extras = m_deps.State.Extras;
+    if (id == ShortcutId::StopTalking) {
+        app::SetStopTalkingKeys(m_deps.Reg, m_deps.State.AccountKey, extras, keys);
+    } else {
+        app::SetMuteKeys(m_deps.Reg, m_deps.State.AccountKey, extras, keys);
+    }
+    const QString problem = Register(id);
+    // The other shortcut may have failed because this one held its chord.
+    if (!ShortcutProblem(Other(id)).isEmpty()) Register(Other(id));
+    Changed();
+    return problem;
+}
+
+QString ExtrasController::ShortcutKeys(ShortcutId id) const {
+    const app::ExtraOptionsRecord& extras = m_deps.State.Extras;
+    return id == ShortcutId::StopTalking ? extras.StopTalkingKeys : extras.MuteKeys;
+}
+
+QString ExtrasController::ShortcutLimits() const {
+    return m_deps.Shortcuts.Limits();
+}
+
+QString ExtrasController::ShortcutProblem(ShortcutId id) const {
+    return id == ShortcutId::StopTalking ? m_stopProblem : m_muteProblem;
+}
+
+QString ExtrasController::Register(ShortcutId id) {
+    const QString keys = ShortcutKeys(id).trimmed();
+    QString problem;
+    if (keys.isEmpty()) {
+        m_deps.Shortcuts.Unregister(int(id));
+    } else if (keys.compare(ShortcutKeys(Other(id)).trimmed(), Qt::CaseInsensitive) == 0 &&
+               ShortcutProblem(Other(id)).isEmpty()) {
+        // One chord cannot do two things; the shortcut that had it first keeps it.
+        m_deps.Shortcuts.Unregister(int(id));
+        problem =
+            QStringLiteral("%1 is already the shortcut for %2.").arg(keys, Caption(Other(id)));
+    } else {
+        problem = m_deps.Shortcuts.Register(int(id), keys);
+    }
+    (id == ShortcutId::StopTalking ? m_stopProblem : m_muteProblem) = problem;
+    return problem;
+}
+
+void ExtrasController::Changed() const {
+    if (m_changed) m_changed();
+}
+
+}  // namespace parlovox::extras
