@@ -8,17 +8,8 @@
 namespace parlovox::app {
 namespace {
 
-QString Name(std::string_view name) {
-    return QString::fromLatin1(name.data(), qsizetype(name.size()));
-}
-
-/// A flag as the other options read theirs: 0, 1 or 2, tested as non-zero.
-bool ReadFlag(const RegFunctions& reg, const QString& accountKey, std::string_view name,
-              bool fallback) {
-    const QString stored = reg.GetText(accountKey, Name(name));
-    if (stored.isEmpty()) return fallback;
-    const std::optional<qint16> flag = FlagFromText(stored);
-    return flag ? *flag != 0 : fallback;
+QString Text(std::string_view text) {
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
 int ClampSeconds(double seconds) {
@@ -26,74 +17,82 @@ int ClampSeconds(double seconds) {
     return seconds >= kMaxKeepUpSeconds ? kMaxKeepUpSeconds : int(std::lround(seconds));
 }
 
-void Store(RegFunctions& reg, const QString& accountKey, std::string_view name,
+void Store(RegFunctions& reg, const QString& accountKey, const ExtraOptionSpec& spec,
            const QString& text) {
-    reg.SaveString(accountKey, Name(name), text);
+    reg.SaveString(accountKey, Text(spec.Name), text);
 }
 
-QString FlagText(bool on) {
-    return on ? QStringLiteral("1") : QStringLiteral("0");
+/// A switch's stored text as a switch; nothing when it is not a check box value (or empty).
+std::optional<bool> ReadSwitch(const QString& stored) {
+    if (stored.isEmpty()) return std::nullopt;
+    const std::optional<qint16> flag = FlagFromText(stored);
+    if (!flag) return std::nullopt;
+    return *flag != 0;
+}
+
+/// A delay's stored text as a delay; nothing when it is empty.
+std::optional<int> ReadSeconds(const QString& stored) {
+    if (stored.isEmpty()) return std::nullopt;
+    return ClampSeconds(LeadingNumber(stored));
 }
 
 }  // namespace
 
+ExtraOptionsRecord::ExtraOptionsRecord() {
+    for (std::size_t row = 0; row < ExtraOptionTable.size(); ++row) {
+        const QString text = Text(ExtraOptionTable[row].DefaultText);
+        switch (ExtraOptionTable[row].Type) {
+            case ExtraType::Switch:
+                m_values[row] = ReadSwitch(text).value_or(false);
+                break;
+            case ExtraType::Seconds:
+                m_values[row] = ReadSeconds(text).value_or(0);
+                break;
+            case ExtraType::Keys:
+                m_values[row] = text;
+                break;
+        }
+    }
+}
+
 void LoadExtraOptions(const RegFunctions& reg, const QString& accountKey,
                       ExtraOptionsRecord& options) {
-    const ExtraOptionsRecord defaults;
-    options = defaults;
+    options = ExtraOptionsRecord();
     if (accountKey.isEmpty()) return;
-    options.ReadLinksAsDomain =
-        ReadFlag(reg, accountKey, extra_names::ReadLinksAsDomain, defaults.ReadLinksAsDomain);
-    options.ActEmoji = ReadFlag(reg, accountKey, extra_names::ActEmoji, defaults.ActEmoji);
-    options.ShortenLongLines =
-        ReadFlag(reg, accountKey, extra_names::ShortenLongLines, defaults.ShortenLongLines);
-    options.KeepUpSeconds =
-        ClampSeconds(LeadingNumber(reg.GetText(accountKey, Name(extra_names::KeepUpSeconds))));
-    // A chord is kept as stored, also when it is empty on purpose (no shortcut); only a value
-    // that was never written takes the default.
-    const auto keys = [&](std::string_view name, const QString& fallback) {
-        const RegValue value = reg.GetString(accountKey, Name(name));
-        return std::holds_alternative<QString>(value) ? std::get<QString>(value) : fallback;
-    };
-    options.StopTalkingKeys = keys(extra_names::StopTalkingKeys, defaults.StopTalkingKeys);
-    options.MuteKeys = keys(extra_names::MuteKeys, defaults.MuteKeys);
+    for (std::size_t row = 0; row < ExtraOptionTable.size(); ++row) {
+        const QString name = Text(ExtraOptionTable[row].Name);
+        if (const auto option = ExtraSwitch::AtRow(row)) {
+            if (const auto on = ReadSwitch(reg.GetText(accountKey, name)))
+                options.SetOn(*option, *on);
+        } else if (const auto option = ExtraSeconds::AtRow(row)) {
+            if (const auto seconds = ReadSeconds(reg.GetText(accountKey, name)))
+                options.SetSeconds(*option, *seconds);
+        } else if (const auto option = ExtraKeys::AtRow(row)) {
+            // Only a text counts, the empty one included: a value never written is no text.
+            const RegValue value = reg.GetString(accountKey, name);
+            if (std::holds_alternative<QString>(value))
+                options.SetKeys(*option, std::get<QString>(value));
+        }
+    }
 }
 
-void SetReadLinksAsDomain(RegFunctions& reg, const QString& accountKey, ExtraOptionsRecord& options,
-                          bool on) {
-    Store(reg, accountKey, extra_names::ReadLinksAsDomain, FlagText(on));
-    options.ReadLinksAsDomain = on;
+void SetExtraSwitch(RegFunctions& reg, const QString& accountKey, ExtraOptionsRecord& options,
+                    ExtraSwitch option, bool on) {
+    Store(reg, accountKey, option.Spec(), on ? QStringLiteral("1") : QStringLiteral("0"));
+    options.SetOn(option, on);
 }
 
-void SetActEmoji(RegFunctions& reg, const QString& accountKey, ExtraOptionsRecord& options,
-                 bool on) {
-    Store(reg, accountKey, extra_names::ActEmoji, FlagText(on));
-    options.ActEmoji = on;
-}
-
-void SetShortenLongLines(RegFunctions& reg, const QString& accountKey, ExtraOptionsRecord& options,
-                         bool on) {
-    Store(reg, accountKey, extra_names::ShortenLongLines, FlagText(on));
-    options.ShortenLongLines = on;
-}
-
-void SetKeepUpSeconds(RegFunctions& reg, const QString& accountKey, ExtraOptionsRecord& options,
-                      int seconds) {
+void SetExtraSeconds(RegFunctions& reg, const QString& accountKey, ExtraOptionsRecord& options,
+                     ExtraSeconds option, int seconds) {
     const int clamped = ClampSeconds(seconds);
-    Store(reg, accountKey, extra_names::KeepUpSeconds, QString::number(clamped));
-    options.KeepUpSeconds = clamped;
+    Store(reg, accountKey, option.Spec(), QString::number(clamped));
+    options.SetSeconds(option, clamped);
 }
 
-void SetStopTalkingKeys(RegFunctions& reg, const QString& accountKey, ExtraOptionsRecord& options,
-                        const QString& keys) {
-    Store(reg, accountKey, extra_names::StopTalkingKeys, keys);
-    options.StopTalkingKeys = keys;
-}
-
-void SetMuteKeys(RegFunctions& reg, const QString& accountKey, ExtraOptionsRecord& options,
-                 const QString& keys) {
-    Store(reg, accountKey, extra_names::MuteKeys, keys);
-    options.MuteKeys = keys;
+void SetExtraKeys(RegFunctions& reg, const QString& accountKey, ExtraOptionsRecord& options,
+                  ExtraKeys option, const QString& keys) {
+    Store(reg, accountKey, option.Spec(), keys);
+    options.SetKeys(option, keys);
 }
 
 }  // namespace parlovox::app

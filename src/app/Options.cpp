@@ -57,6 +57,16 @@ QString Text(std::string_view text) {
 
 }  // namespace
 
+OptionsRecord::OptionsRecord() {
+    for (const OptionSpec& spec : OptionTable) {
+        if (const auto* flag = std::get_if<qint16 OptionsRecord::*>(&spec.Field)) {
+            this->*(*flag) = DefaultFlag(spec);
+        } else {
+            this->*std::get<QString OptionsRecord::*>(spec.Field) = Text(spec.DefaultText);
+        }
+    }
+}
+
 const OptionSpec* OptionNamed(std::string_view name) {
     for (const OptionSpec& spec : OptionTable) {
         if (spec.Name == name) return &spec;

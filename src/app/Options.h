@@ -13,21 +13,25 @@ namespace parlovox::app {
 class RegFunctions;
 
 /// The thirteen stored options of the signed-in account. Each field carries the name of its
-/// stored value; flags hold 0 or 1 (2 for a greyed check box) and are tested as non-zero.
+/// stored value; flags hold 0 or 1 (2 for a greyed check box) and are tested as non-zero. Their
+/// defaults are those of OptionTable.
 struct OptionsRecord {
-    qint16 AutoHideIdleChar = 0;
-    qint16 AutoAttachChar = 1;
-    qint16 AutoMinimize = 0;
-    qint16 AutoUpdate = 1;
-    qint16 AutoIgnoreChars = 1;
-    QString IgnoredChars = QStringLiteral("^#$/\\()");
-    qint16 AutoCorrectText = 1;
-    qint16 AutoHideBalloon = 1;
-    qint16 PlayReadEmoticon = 1;
-    QString CurrentSoundScheme = QStringLiteral("default");
-    qint16 ShowMinimizeFrm = 1;
-    qint16 ShowTipFrm = 1;
-    qint16 ShowEmotTipFrm = 1;
+    /// Every field at its default.
+    OptionsRecord();
+
+    qint16 AutoHideIdleChar;
+    qint16 AutoAttachChar;
+    qint16 AutoMinimize;
+    qint16 AutoUpdate;
+    qint16 AutoIgnoreChars;
+    QString IgnoredChars;
+    qint16 AutoCorrectText;
+    qint16 AutoHideBalloon;
+    qint16 PlayReadEmoticon;
+    QString CurrentSoundScheme;
+    qint16 ShowMinimizeFrm;
+    qint16 ShowTipFrm;
+    qint16 ShowEmotTipFrm;
 
     friend bool operator==(const OptionsRecord&, const OptionsRecord&) = default;
 };
@@ -44,7 +48,8 @@ struct OptionSpec {
     bool StoresCheckValue = false;
 };
 
-/// Every option, in the order LoadOptions handles them: the one place that names them.
+/// Every option, in the order LoadOptions handles them: the one place that names them and
+/// gives their defaults.
 inline constexpr std::array<OptionSpec, 13> OptionTable{{
     {"AutoHideIdleChar", "0", &OptionsRecord::AutoHideIdleChar, "HideIdleCheck", true},
     {"AutoAttachChar", "1", &OptionsRecord::AutoAttachChar, "AutoAttachCheck"},

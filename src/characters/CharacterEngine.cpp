@@ -237,14 +237,6 @@ QString CharacterEngine::RemoveIgnoredCharacters(const QString& text) const {
     return result;
 }
 
-reading::ShapingOptions ShapingOptionsOf(const app::ProcessState& state) {
-    reading::ShapingOptions options;
-    options.LinksAsDomain = state.Extras.ReadLinksAsDomain;
-    options.ActEmoji = state.Extras.ActEmoji;
-    options.ShortenLongLines = state.Extras.ShortenLongLines;
-    return options;
-}
-
 void CharacterEngine::PerformCharacterAction(const CharacterAction& action) {
     const auto character = m_loaded.CharacterFor(action.Key);
     const auto previous = m_loaded.ShowRequestFor(action.Key);
@@ -265,7 +257,7 @@ void CharacterEngine::PerformCharacterAction(const CharacterAction& action) {
             if (m_deps.State.Options.AutoIgnoreChars != 0) text = RemoveIgnoredCharacters(text);
             text = ProperCase(text);
             // What is shown and what is said differ only where a reading extra is on.
-            const reading::SpokenLine line = m_shaping.Shape(text, ShapingOptionsOf(m_deps.State));
+            const reading::SpokenLine line = m_shaping.Shape(text, m_deps.State.Extras);
             stop();
             restPose();
             if (line.Shown == line.Spoken) {

@@ -123,9 +123,6 @@ private:
     reading::LineShaping m_shaping;
 };
 
-/// The reading extras of the account that shape what a character says.
-[[nodiscard]] reading::ShapingOptions ShapingOptionsOf(const app::ProcessState& state);
-
 /// The first letter of every word upper case and the others lower case; words start at the
 /// beginning and after NUL, tab, line feed, vertical tab, form feed, carriage return and space.
 [[nodiscard]] QString ProperCase(const QString& text);

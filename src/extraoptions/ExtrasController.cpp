@@ -10,6 +10,12 @@ QString Caption(ShortcutId id) {
                                          : QStringLiteral("Mute and Unmute");
 }
 
+/// The option that holds a shortcut's chord.
+app::ExtraKeys KeysOf(ShortcutId id) {
+    return id == ShortcutId::StopTalking ? app::ExtraKeys("StopTalkingKeys")
+                                         : app::ExtraKeys("MuteKeys");
+}
+
 ShortcutId Other(ShortcutId id) {
     return id == ShortcutId::StopTalking ? ShortcutId::Mute : ShortcutId::StopTalking;
 }
@@ -64,27 +70,19 @@ bool ExtrasController::Muted() const {
     }
 }
 
-void ExtrasController::SetReadLinksAsDomain(bool on) {
-    app::SetReadLinksAsDomain(m_deps.Reg, m_deps.State.AccountKey, m_deps.State.Extras, on);
+void ExtrasController::SetSwitch(app::ExtraSwitch option, bool on) {
+    app::SetExtraSwitch(m_deps.Reg, m_deps.State.AccountKey, m_deps.State.Extras, option, on);
 }
 
-void ExtrasController::SetActEmoji(bool on) {
-    app::SetActEmoji(m_deps.Reg, m_deps.State.AccountKey, m_deps.State.Extras, on);
-}
-
-void ExtrasController::SetShortenLongLines(bool on) {
-    app::SetShortenLongLines(m_deps.Reg, m_deps.State.AccountKey, m_deps.State.Extras, on);
-}
-
-void ExtrasController::SetKeepUpSeconds(int seconds) {
-    app::SetKeepUpSeconds(m_deps.Reg, m_deps.State.AccountKey, m_deps.State.Extras, seconds);
+void ExtrasController::SetSeconds(app::ExtraSeconds option, int seconds) {
+    app::SetExtraSeconds(m_deps.Reg, m_deps.State.AccountKey, m_deps.State.Extras, option, seconds);
     ApplyKeepUp();
 }
 
 void ExtrasController::ApplyKeepUp() {
     // The agent is told only of a change: an account that never turned the option on leaves
     // the agent exactly as it was.
-    const int seconds = m_deps.State.Extras.KeepUpSeconds;
+    const int seconds = m_deps.State.Extras.Seconds("KeepUpSeconds");
     if (seconds == m_appliedKeepUp) return;
     try {
         m_deps.Agent.SetKeepUpSeconds(seconds);
@@ -95,12 +93,7 @@ void ExtrasController::ApplyKeepUp() {
 }
 
 QString ExtrasController::SetShortcut(ShortcutId id, const QString& keys) {
-    app::ExtraOptionsRecord& extras = m_deps.State.Extras;
-    if (id == ShortcutId::StopTalking) {
-        app::SetStopTalkingKeys(m_deps.Reg, m_deps.State.AccountKey, extras, keys);
-    } else {
-        app::SetMuteKeys(m_deps.Reg, m_deps.State.AccountKey, extras, keys);
-    }
+    app::SetExtraKeys(m_deps.Reg, m_deps.State.AccountKey, m_deps.State.Extras, KeysOf(id), keys);
     const QString problem = Register(id);
     // The other shortcut may have failed because this one held its chord.
     if (!ShortcutProblem(Other(id)).isEmpty()) Register(Other(id));
@@ -109,8 +102,7 @@ QString ExtrasController::SetShortcut(ShortcutId id, const QString& keys) {
 }
 
 QString ExtrasController::ShortcutKeys(ShortcutId id) const {
-    const app::ExtraOptionsRecord& extras = m_deps.State.Extras;
-    return id == ShortcutId::StopTalking ? extras.StopTalkingKeys : extras.MuteKeys;
+    return m_deps.State.Extras.Keys(KeysOf(id));
 }
 
 QString ExtrasController::ShortcutLimits() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ExtraOptions.h"
 #include "app/ProcessState.h"
 #include "app/RegFunctions.h"
 #include "platform/agent/Agent.h"
@@ -40,11 +41,10 @@ public:
     void ToggleMute();
     [[nodiscard]] bool Muted() const;
 
-    void SetReadLinksAsDomain(bool on);
-    void SetActEmoji(bool on);
-    void SetShortenLongLines(bool on);
-    /// 0 turns keeping up off.
-    void SetKeepUpSeconds(int seconds);
+    /// Changes a switch; the reader follows it from the next line on.
+    void SetSwitch(app::ExtraSwitch option, bool on);
+    /// Changes a delay (0 turns it off); the agent follows it at once.
+    void SetSeconds(app::ExtraSeconds option, int seconds);
     /// Changes a shortcut and registers it; returns why it could not be registered ("" when
     /// it was).
     QString SetShortcut(ShortcutId id, const QString& keys);

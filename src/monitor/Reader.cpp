@@ -125,10 +125,10 @@ void MSNControl::ReadMessage(const QString& key, const QString& text) {
     reading::LineShaping& shaping = engine.Shaping();
     shaping.BeginMessage();
     const QString prepared =
-        PrepareMessageText(extras.ReadLinksAsDomain ? shaping.MarkLinks(text) : text,
+        PrepareMessageText(extras.On("ReadLinksAsDomain") ? shaping.MarkLinks(text) : text,
                            m_deps.State.Options.AutoCorrectText != 0);
     SpeakWithEmoticons(
-        extras.ActEmoji ? reading::LineShaping::EmojiAsEmoticons(prepared) : prepared, key);
+        extras.On("ActEmoji") ? reading::LineShaping::EmojiAsEmoticons(prepared) : prepared, key);
     shaping.BeginMessage();  // the addresses of this message mean nothing to later lines
     if (prepared.contains(QStringLiteral("be right back"), Qt::CaseInsensitive)) {
         engine.PerformCharacterAction(CharacterAction::Make(key, ActionWord::Hide));

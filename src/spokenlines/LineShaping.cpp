@@ -68,7 +68,7 @@ qsizetype LineShaping::RecordedLink(QChar c) const {
     return index < qsizetype(m_links.size()) ? index : -1;
 }
 
-SpokenLine LineShaping::Shape(const QString& text, const ShapingOptions& options) const {
+SpokenLine LineShaping::Shape(const QString& text, const app::ExtraOptionsRecord& options) const {
     SpokenLine line{text, text};
     const bool marked = !m_links.empty() && std::any_of(text.begin(), text.end(), [this](QChar c) {
         return RecordedLink(c) >= 0;
@@ -99,8 +99,8 @@ SpokenLine LineShaping::Shape(const QString& text, const ShapingOptions& options
         line.Shown.append(view.sliced(from));
         line.Spoken.append(view.sliced(from));
     }
-    if (options.ActEmoji) line.Spoken = RemoveEmoji(line.Spoken);
-    if (options.ShortenLongLines) line.Spoken = ShortenLine(line.Spoken, kLongLineLimit);
+    if (options.On("ActEmoji")) line.Spoken = RemoveEmoji(line.Spoken);
+    if (options.On("ShortenLongLines")) line.Spoken = ShortenLine(line.Spoken, kLongLineLimit);
     return line;
 }
 

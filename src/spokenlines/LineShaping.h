@@ -1,17 +1,12 @@
 #pragma once
 
+#include "app/ExtraOptions.h"
+
 #include <QString>
 
 #include <vector>
 
 namespace parlovox::reading {
-
-/// The reading extras that shape what is said; all off by default.
-struct ShapingOptions {
-    bool LinksAsDomain = false;
-    bool ActEmoji = false;
-    bool ShortenLongLines = false;
-};
 
 /// What a character shows in its balloon and what it says.
 struct SpokenLine {
@@ -25,7 +20,7 @@ class LineShaping {
 public:
     /// Starts a new message: forgets the links of the one before.
     void BeginMessage();
-    /// Called (only when LinksAsDomain is on) on the raw message text, before the text rules
+    /// Called (only when ReadLinksAsDomain is on) on the raw message text, before the text rules
     /// run. Every http://, https:// or www. address (see FindLinks) becomes one invisible
     /// marker, a private-use character that says which address it was; the address and its
     /// host are kept here. The rules can neither change nor split a single character that is
@@ -47,7 +42,8 @@ public:
     ///   characters is cut at the last word boundary before the limit and ends in " and so on".
     /// Marker characters this message did not record are left as they are. With everything
     /// off and no markers, both are the text unchanged.
-    [[nodiscard]] SpokenLine Shape(const QString& text, const ShapingOptions& options) const;
+    [[nodiscard]] SpokenLine Shape(const QString& text,
+                                   const app::ExtraOptionsRecord& options) const;
 
     static constexpr qsizetype kLongLineLimit = 200;
     /// The addresses kept per message.

@@ -21,12 +21,15 @@ protected:
 };
 
 TEST_F(ExtraOptionsTest, AnAccountThatNeverChangedThemGetsDefaultsAndNothingWritten) {
-    options.ActEmoji = true;
-    options.KeepUpSeconds = 7;
+    options.SetOn("ActEmoji", true);
+    options.SetSeconds("KeepUpSeconds", 7);
     LoadExtraOptions(reg, kAccount, options);
     EXPECT_EQ(options, ExtraOptionsRecord{});
-    EXPECT_FALSE(options.ReadLinksAsDomain || options.ActEmoji || options.ShortenLongLines);
-    EXPECT_EQ(options.KeepUpSeconds, 0);
+    EXPECT_FALSE(options.On("ReadLinksAsDomain") || options.On("ActEmoji") ||
+                 options.On("ShortenLongLines"));
+    EXPECT_EQ(options.Seconds("KeepUpSeconds"), 0);
+    EXPECT_EQ(options.Keys("StopTalkingKeys"), u"Ctrl+Alt+S"_s);
+    EXPECT_EQ(options.Keys("MuteKeys"), u"Ctrl+Alt+M"_s);
     EXPECT_TRUE(reg.EnumValues(kAccount).isEmpty());
 }
 
@@ -52,42 +55,100 @@ TEST_F(ExtraOptionsTest, StoredTextsAreReadLikeTheOtherOptions) {
             reg.SaveString(kAccount, QString::fromLatin1(name), c.Flag);
         reg.SaveString(kAccount, u"KeepUpSeconds"_s, c.Seconds);
         LoadExtraOptions(reg, kAccount, options);
-        EXPECT_EQ(options.ReadLinksAsDomain, c.FlagOn);
-        EXPECT_EQ(options.ActEmoji, c.FlagOn);
-        EXPECT_EQ(options.ShortenLongLines, c.FlagOn);
-        EXPECT_EQ(options.KeepUpSeconds, c.SecondsRead);
+        EXPECT_EQ(options.On("ReadLinksAsDomain"), c.FlagOn);
+        EXPECT_EQ(options.On("ActEmoji"), c.FlagOn);
+        EXPECT_EQ(options.On("ShortenLongLines"), c.FlagOn);
+        EXPECT_EQ(options.Seconds("KeepUpSeconds"), c.SecondsRead);
     }
 }
 
 TEST_F(ExtraOptionsTest, ChangesAreStoredAtOnceAndComeBackAtTheNextLoad) {
-    SetReadLinksAsDomain(reg, kAccount, options, true);
-    SetActEmoji(reg, kAccount, options, true);
-    SetShortenLongLines(reg, kAccount, options, true);
-    SetKeepUpSeconds(reg, kAccount, options, 35);
-    SetStopTalkingKeys(reg, kAccount, options, u"Ctrl+Shift+X"_s);
-    SetMuteKeys(reg, kAccount, options, QString());  // no shortcut, on purpose
+    SetExtraSwitch(reg, kAccount, options, "ReadLinksAsDomain", true);
+    SetExtraSwitch(reg, kAccount, options, "ActEmoji", true);
+    SetExtraSwitch(reg, kAccount, options, "ShortenLongLines", true);
+    SetExtraSeconds(reg, kAccount, options, "KeepUpSeconds", 35);
+    SetExtraKeys(reg, kAccount, options, "StopTalkingKeys", u"Ctrl+Shift+X"_s);
+    SetExtraKeys(reg, kAccount, options, "MuteKeys", QString());  // no shortcut, on purpose
     EXPECT_EQ(reg.GetText(kAccount, u"ReadLinksAsDomain"_s), u"1"_s);
     EXPECT_EQ(reg.GetText(kAccount, u"KeepUpSeconds"_s), u"35"_s);
 
     ExtraOptionsRecord loaded;
     LoadExtraOptions(reg, kAccount, loaded);
     EXPECT_EQ(loaded, options);
-    EXPECT_TRUE(loaded.MuteKeys.isEmpty());
-    EXPECT_EQ(loaded.StopTalkingKeys, u"Ctrl+Shift+X"_s);
+    EXPECT_TRUE(loaded.Keys("MuteKeys").isEmpty());
+    EXPECT_EQ(loaded.Keys("StopTalkingKeys"), u"Ctrl+Shift+X"_s);
 
-    SetActEmoji(reg, kAccount, options, false);
-    SetKeepUpSeconds(reg, kAccount, options, -3);
+    SetExtraSwitch(reg, kAccount, options, "ActEmoji", false);
+    SetExtraSeconds(reg, kAccount, options, "KeepUpSeconds", -3);
     EXPECT_EQ(reg.GetText(kAccount, u"ActEmoji"_s), u"0"_s);
     EXPECT_EQ(reg.GetText(kAccount, u"KeepUpSeconds"_s), u"0"_s);
 }
 
 TEST_F(ExtraOptionsTest, NothingIsStoredOrReadWhileNobodyIsSignedIn) {
     reg.SaveString(kAccount, u"ActEmoji"_s, u"1"_s);
-    SetShortenLongLines(reg, QString(), options, true);
-    EXPECT_TRUE(options.ShortenLongLines);  // the session keeps it
+    SetExtraSwitch(reg, QString(), options, "ShortenLongLines", true);
+    EXPECT_TRUE(options.On("ShortenLongLines"));  // the session keeps it
     EXPECT_TRUE(reg.EnumValues(QString()).isEmpty());
     LoadExtraOptions(reg, QString(), options);
     EXPECT_EQ(options, ExtraOptionsRecord{});
+}
+
+TEST_F(ExtraOptionsTest, AStoreWrittenByEarlierVersionsLoadsTheSameRecordAndStaysAsItWas) {
+    // The names and forms these options have been stored under from the start.
+    const QList<std::pair<QString, QString>> stored = {
+        {u"ReadLinksAsDomain"_s, u"1"_s},
+        {u"ActEmoji"_s, u"0"_s},
+        {u"KeepUpSeconds"_s, u"45"_s},
+        {u"ShortenLongLines"_s, u"1"_s},
+        {u"StopTalkingKeys"_s, u"Ctrl+Shift+T"_s},
+        {u"MuteKeys"_s, QString()},
+    };
+    for (const auto& [name, text] : stored)
+        reg.SaveString(kAccount, name, text);
+    LoadExtraOptions(reg, kAccount, options);
+
+    ExtraOptionsRecord expected;
+    expected.SetOn("ReadLinksAsDomain", true);
+    expected.SetSeconds("KeepUpSeconds", 45);
+    expected.SetOn("ShortenLongLines", true);
+    expected.SetKeys("StopTalkingKeys", u"Ctrl+Shift+T"_s);
+    expected.SetKeys("MuteKeys", QString());
+    EXPECT_EQ(options, expected);
+    EXPECT_EQ(reg.EnumValues(kAccount), stored);
+}
+
+TEST_F(ExtraOptionsTest, EveryRowIsStoredUnderItsNameAndComesBackAsSet) {
+    for (std::size_t row = 0; row < ExtraOptionTable.size(); ++row) {
+        const ExtraOptionSpec& spec = ExtraOptionTable[row];
+        SCOPED_TRACE(std::string(spec.Name));
+        // An account of its own per row, so that the other rows stay at their defaults.
+        const QString account = kAccount + QString::number(row);
+        ExtraOptionsRecord changed;
+        QString text;
+        if (const auto option = ExtraSwitch::AtRow(row)) {
+            const bool on = !changed.On(*option);
+            SetExtraSwitch(reg, account, changed, *option, on);
+            text = on ? u"1"_s : u"0"_s;
+        } else if (const auto option = ExtraSeconds::AtRow(row)) {
+            const int seconds = changed.Seconds(*option) == 35 ? 36 : 35;
+            SetExtraSeconds(reg, account, changed, *option, seconds);
+            text = QString::number(seconds);
+        } else if (const auto option = ExtraKeys::AtRow(row)) {
+            text = changed.Keys(*option).isEmpty() ? u"Ctrl+Shift+F12"_s : QString();
+            SetExtraKeys(reg, account, changed, *option, text);
+        } else {
+            ADD_FAILURE() << "a type the test does not know";
+        }
+        EXPECT_NE(changed, ExtraOptionsRecord{}) << "the value differs from the default";
+        const auto values = reg.EnumValues(account);
+        ASSERT_EQ(values.size(), 1);
+        EXPECT_EQ(values.first().first, QLatin1StringView(spec.Name));
+        EXPECT_EQ(values.first().second, text);
+
+        ExtraOptionsRecord loaded;
+        LoadExtraOptions(reg, account, loaded);
+        EXPECT_EQ(loaded, changed);
+    }
 }
 
 }  // namespace

@@ -119,6 +119,89 @@ TEST_F(OptionsTest, AnotherAccountHasItsOwnValues) {
     EXPECT_EQ(options.AutoUpdate, 0);
 }
 
+TEST_F(OptionsTest, ANewAccountGetsTheDefaultsEarlierVersionsStored) {
+    LoadOptions(reg, kAccount, options);
+    const QList<std::pair<QString, QString>> defaults = {
+        {u"AutoHideIdleChar"_s, u"0"_s}, {u"AutoAttachChar"_s, u"1"_s},
+        {u"AutoMinimize"_s, u"0"_s},     {u"AutoUpdate"_s, u"1"_s},
+        {u"AutoIgnoreChars"_s, u"1"_s},  {u"IgnoredChars"_s, u"^#$/\\()"_s},
+        {u"AutoCorrectText"_s, u"1"_s},  {u"AutoHideBalloon"_s, u"1"_s},
+        {u"PlayReadEmoticon"_s, u"1"_s}, {u"CurrentSoundScheme"_s, u"default"_s},
+        {u"ShowMinimizeFrm"_s, u"1"_s},  {u"ShowTipFrm"_s, u"1"_s},
+        {u"ShowEmotTipFrm"_s, u"1"_s},
+    };
+    EXPECT_EQ(reg.EnumValues(kAccount), defaults);
+
+    const OptionsRecord fresh;
+    for (const qint16 off : {fresh.AutoHideIdleChar, fresh.AutoMinimize})
+        EXPECT_EQ(off, 0);
+    for (const qint16 on : {fresh.AutoAttachChar, fresh.AutoUpdate, fresh.AutoIgnoreChars,
+                            fresh.AutoCorrectText, fresh.AutoHideBalloon, fresh.PlayReadEmoticon,
+                            fresh.ShowMinimizeFrm, fresh.ShowTipFrm, fresh.ShowEmotTipFrm})
+        EXPECT_EQ(on, 1);
+    EXPECT_EQ(fresh.IgnoredChars, u"^#$/\\()"_s);
+    EXPECT_EQ(fresh.CurrentSoundScheme, u"default"_s);
+}
+
+TEST_F(OptionsTest, AStoreWrittenByEarlierVersionsLoadsTheSameRecordAndStaysAsItWas) {
+    // The names and forms these options have been stored under from the start; every value
+    // differs from its default.
+    const QList<std::pair<QString, QString>> stored = {
+        {u"AutoHideIdleChar"_s, u"1"_s}, {u"AutoAttachChar"_s, u"0"_s},
+        {u"AutoMinimize"_s, u"1"_s},     {u"AutoUpdate"_s, u"0"_s},
+        {u"AutoIgnoreChars"_s, u"0"_s},  {u"IgnoredChars"_s, u"~|"_s},
+        {u"AutoCorrectText"_s, u"0"_s},  {u"AutoHideBalloon"_s, u"2"_s},
+        {u"PlayReadEmoticon"_s, u"0"_s}, {u"CurrentSoundScheme"_s, u"retro"_s},
+        {u"ShowMinimizeFrm"_s, u"0"_s},  {u"ShowTipFrm"_s, u"0"_s},
+        {u"ShowEmotTipFrm"_s, u"0"_s},
+    };
+    for (const auto& [name, text] : stored)
+        reg.SaveString(kAccount, name, text);
+    LoadOptions(reg, kAccount, options);
+
+    OptionsRecord expected;
+    expected.AutoHideIdleChar = 1;
+    expected.AutoAttachChar = 0;
+    expected.AutoMinimize = 1;
+    expected.AutoUpdate = 0;
+    expected.AutoIgnoreChars = 0;
+    expected.IgnoredChars = u"~|"_s;
+    expected.AutoCorrectText = 0;
+    expected.AutoHideBalloon = 2;
+    expected.PlayReadEmoticon = 0;
+    expected.CurrentSoundScheme = u"retro"_s;
+    expected.ShowMinimizeFrm = 0;
+    expected.ShowTipFrm = 0;
+    expected.ShowEmotTipFrm = 0;
+    EXPECT_EQ(options, expected);
+    EXPECT_EQ(reg.EnumValues(kAccount), stored);
+}
+
+TEST_F(OptionsTest, EveryRowIsStoredUnderItsNameAndComesBackAsSet) {
+    for (const OptionSpec& spec : OptionTable) {
+        SCOPED_TRACE(std::string(spec.Name));
+        const QString name = QLatin1StringView(spec.Name).toString();
+        OptionsRecord changed;
+        QString text;
+        if (const auto* flag = std::get_if<qint16 OptionsRecord::*>(&spec.Field)) {
+            const qint16 value = changed.*(*flag) == 0 ? 1 : 0;
+            text = QString::number(value);
+            SetOption(reg, kAccount, changed, spec, value, text);
+        } else {
+            text = u"x y"_s;
+            SetOption(reg, kAccount, changed, spec, text);
+        }
+        EXPECT_NE(changed, OptionsRecord{}) << "the value differs from the default";
+        EXPECT_EQ(reg.GetText(kAccount, name), text);
+
+        OptionsRecord loaded;
+        LoadOptions(reg, kAccount, loaded);
+        EXPECT_EQ(loaded, changed);
+        // Back to the default, so that the next row is the only change.
+        reg.SaveString(kAccount, name, QLatin1StringView(spec.DefaultText).toString());
+    }
+}
+
 TEST(LeadingNumber, ReadsTheNumberATextStartsWith) {
     const struct {
         const char* text;

@@ -87,9 +87,9 @@ TEST_F(ExtrasControllerTest, AnAccountWithoutTheOptionLeavesTheAgentAlone) {
     extras.OptionsLoaded();
     EXPECT_TRUE(agent.KeepUp.empty());
 
-    extras.SetKeepUpSeconds(20);
-    extras.SetKeepUpSeconds(20);
-    extras.SetKeepUpSeconds(0);
+    extras.SetSeconds("KeepUpSeconds", 20);
+    extras.SetSeconds("KeepUpSeconds", 20);
+    extras.SetSeconds("KeepUpSeconds", 0);
     EXPECT_EQ(agent.KeepUp, (std::vector<int>{20, 0}));
 
     // Another account's stored value is applied at its sign-in.

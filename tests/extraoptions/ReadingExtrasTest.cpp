@@ -39,9 +39,9 @@ protected:
     /// "Hide". The poses around them (rest, listening) and stops are left out.
     QStringList Read(const QString& line, On on) {
         app::ExtraOptionsRecord& extras = program.Program().State().Extras;
-        extras.ReadLinksAsDomain = on.Links;
-        extras.ActEmoji = on.Emoji;
-        extras.ShortenLongLines = on.Shorten;
+        extras.SetOn("ReadLinksAsDomain", on.Links);
+        extras.SetOn("ActEmoji", on.Emoji);
+        extras.SetOn("ShortenLongLines", on.Shorten);
         agent->Operations.clear();
         program.Append(u"\r\nAnn says:\r\n"_s + line);
         for (int tick = 0; tick < 4; ++tick)

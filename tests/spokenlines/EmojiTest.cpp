@@ -11,7 +11,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr ShapingOptions kEmoji{.ActEmoji = true};
+const app::ExtraOptionsRecord kEmoji = SwitchedOn({"ActEmoji"});
 
 TEST(EmojiAsEmoticons, TableEmojiBecomeCodesThatStandApart) {
     const struct {

@@ -9,8 +9,8 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr ShapingOptions kLinks{.LinksAsDomain = true};
-constexpr ShapingOptions kAllOff{};
+const app::ExtraOptionsRecord kLinks = SwitchedOn({"ReadLinksAsDomain"});
+const app::ExtraOptionsRecord kAllOff;
 
 QString Marker(qsizetype index) {
     return QString(QChar(char16_t(LineShaping::kFirstMarker + index)));
@@ -167,7 +167,7 @@ TEST(ShortenLongLines, CutsTheSpokenTextAtAWordBoundary) {
     LineShaping shaping;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const SpokenLine line = shaping.Shape(c.text, {.ShortenLongLines = true});
+        const SpokenLine line = shaping.Shape(c.text, SwitchedOn({"ShortenLongLines"}));
         EXPECT_EQ(line.Shown, c.text);
         EXPECT_EQ(line.Spoken, c.spoken.isEmpty() ? c.text : c.spoken);
         EXPECT_EQ(shaping.Shape(c.text, kAllOff).Spoken, c.text);

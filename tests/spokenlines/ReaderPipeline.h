@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ExtraOptions.h"
 #include "app/Options.h"
 #include "characters/CharacterEngine.h"
 #include "characters/Emoticons.h"
@@ -8,7 +9,17 @@
 
 #include <QStringTokenizer>
 
+#include <initializer_list>
+
 namespace parlovox::reading {
+
+/// The extra options with the given switches on and everything else at its default.
+inline app::ExtraOptionsRecord SwitchedOn(std::initializer_list<app::ExtraSwitch> switches) {
+    app::ExtraOptionsRecord options;
+    for (const app::ExtraSwitch option : switches)
+        options.SetOn(option, true);
+    return options;
+}
 
 /// What a character does with a message: its spoken parts' shown and spoken forms, with each
 /// acted emoticon written as "{code}" in both.
@@ -22,11 +33,11 @@ struct ReadMessage {
 /// the default ignored characters removed and proper case applied to each spoken part, and
 /// finally each part shaped.
 inline ReadMessage ReadThrough(LineShaping& shaping, const QString& message,
-                               const ShapingOptions& options) {
+                               const app::ExtraOptionsRecord& options) {
     shaping.BeginMessage();
-    QString text = options.LinksAsDomain ? shaping.MarkLinks(message) : message;
+    QString text = options.On("ReadLinksAsDomain") ? shaping.MarkLinks(message) : message;
     text = monitor::PrepareMessageText(text, true);
-    if (options.ActEmoji) text = LineShaping::EmojiAsEmoticons(text);
+    if (options.On("ActEmoji")) text = LineShaping::EmojiAsEmoticons(text);
     const QString& marker = characters::EmoticonMarker;
     const QString marked = characters::ReplaceEmoticons(text, true, marker);
     const QString ignored = app::OptionsRecord{}.IgnoredChars;

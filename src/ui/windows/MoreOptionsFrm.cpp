@@ -12,6 +12,9 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <string_view>
+
 namespace parlovox::ui {
 namespace {
 
@@ -19,6 +22,61 @@ namespace {
 QString FirstChord(const QKeySequence& keys) {
     if (keys.isEmpty()) return {};
     return QKeySequence(keys[0]).toString(QKeySequence::PortableText);
+}
+
+/// What the reading section shows for one of its options.
+struct OptionLabel {
+    std::string_view Option;
+    std::u16string_view Caption;
+    std::u16string_view ToolTip;
+};
+
+constexpr OptionLabel kLabels[] = {
+    {"ReadLinksAsDomain", u"Say links as 'link to <domain>'",
+     u"A web address is spoken as \"link to\" and its site; the balloon shows it whole."},
+    {"ActEmoji", u"Act emoji",
+     u"Emoji that mean an emoticon are acted like it; other emoji are shown, not spoken."},
+    {"KeepUpSeconds", u"Keep up with busy conversations",
+     u"When a character falls behind, older lines are shown in its balloon only."},
+    {"ShortenLongLines", u"Shorten long lines",
+     u"A very long line is spoken up to a limit, then \"and so on\"; the balloon shows it "
+     u"whole."},
+};
+
+constexpr const OptionLabel* LabelOf(std::string_view option) {
+    for (const OptionLabel& label : kLabels) {
+        if (label.Option == option) return &label;
+    }
+    return nullptr;
+}
+
+static_assert(std::ranges::all_of(app::ExtraOptionTable,
+                                  [](const app::ExtraOptionSpec& spec) {
+                                      return spec.Use != app::ExtraUse::Reading ||
+                                             LabelOf(spec.Name) != nullptr;
+                                  }),
+              "every reading option needs its caption and tooltip here");
+static_assert(std::ranges::all_of(kLabels,
+                                  [](const OptionLabel& label) {
+                                      return std::ranges::any_of(
+                                          app::ExtraOptionTable,
+                                          [&](const app::ExtraOptionSpec& spec) {
+                                              return spec.Name == label.Option &&
+                                                     spec.Use == app::ExtraUse::Reading;
+                                          });
+                                  }),
+              "a caption here belongs to no reading option");
+
+QString Text(std::u16string_view text) {
+    return QStringView(text.data(), qsizetype(text.size())).toString();
+}
+
+/// A check box with the caption and tooltip of an option.
+QCheckBox* OptionBox(const app::ExtraOptionSpec& spec, QWidget* parent) {
+    const OptionLabel& label = *LabelOf(spec.Name);
+    auto* box = new QCheckBox(Text(label.Caption), parent);
+    box->setToolTip(Text(label.ToolTip));
+    return box;
 }
 
 QLabel* ProblemLabel(QWidget* parent) {
@@ -43,33 +101,14 @@ MoreOptionsFrm::MoreOptionsFrm(extras::ExtrasController& extras, const app::Proc
 
     auto* reading = new QGroupBox(QStringLiteral("Reading"), this);
     auto* readingLayout = new QVBoxLayout(reading);
-    m_links = new QCheckBox(QStringLiteral("Say links as 'link to <domain>'"), reading);
-    m_links->setToolTip(QStringLiteral(
-        "A web address is spoken as \"link to\" and its site; the balloon shows it whole."));
-    m_emoji = new QCheckBox(QStringLiteral("Act emoji"), reading);
-    m_emoji->setToolTip(QStringLiteral(
-        "Emoji that mean an emoticon are acted like it; other emoji are shown, not spoken."));
-    auto* keepUpRow = new QHBoxLayout;
-    m_keepUp = new QCheckBox(QStringLiteral("Keep up with busy conversations"), reading);
-    m_keepUp->setToolTip(QStringLiteral(
-        "When a character falls behind, older lines are shown in its balloon only."));
-    m_keepUpSeconds = new QSpinBox(reading);
-    m_keepUpSeconds->setRange(1, app::kMaxKeepUpSeconds);
-    m_keepUpSeconds->setSuffix(QStringLiteral(" s behind"));
-    m_keepUpSeconds->setValue(app::kDefaultKeepUpSeconds);
-    auto* behind = new QLabel(QStringLiteral("at most"), reading);
-    keepUpRow->addWidget(m_keepUp);
-    keepUpRow->addWidget(behind);
-    keepUpRow->addWidget(m_keepUpSeconds);
-    keepUpRow->addStretch();
-    m_shorten = new QCheckBox(QStringLiteral("Shorten long lines"), reading);
-    m_shorten->setToolTip(QStringLiteral(
-        "A very long line is spoken up to a limit, then \"and so on\"; the balloon shows it "
-        "whole."));
-    readingLayout->addWidget(m_links);
-    readingLayout->addWidget(m_emoji);
-    readingLayout->addLayout(keepUpRow);
-    readingLayout->addWidget(m_shorten);
+    for (std::size_t row = 0; row < app::ExtraOptionTable.size(); ++row) {
+        if (app::ExtraOptionTable[row].Use != app::ExtraUse::Reading) continue;
+        if (const auto option = app::ExtraSwitch::AtRow(row)) {
+            AddSwitchRow(readingLayout, *option);
+        } else if (const auto option = app::ExtraSeconds::AtRow(row)) {
+            AddSecondsRow(readingLayout, *option);
+        }
+    }
     m_signedOut = new QLabel(
         QStringLiteral("Sign in to your messenger to keep these options for your account."),
         reading);
@@ -95,25 +134,42 @@ MoreOptionsFrm::MoreOptionsFrm(extras::ExtrasController& extras, const app::Proc
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
     layout->addWidget(buttons);
 
-    connect(m_links, &QCheckBox::toggled, this,
-            [this](bool on) { m_extras.SetReadLinksAsDomain(on); });
-    connect(m_emoji, &QCheckBox::toggled, this, [this](bool on) { m_extras.SetActEmoji(on); });
-    connect(m_shorten, &QCheckBox::toggled, this,
-            [this](bool on) { m_extras.SetShortenLongLines(on); });
-    connect(m_keepUp, &QCheckBox::toggled, this, [this](bool on) {
-        m_keepUpSeconds->setEnabled(on);
-        m_extras.SetKeepUpSeconds(on ? m_keepUpSeconds->value() : 0);
-    });
-    connect(m_keepUpSeconds, &QSpinBox::valueChanged, this, [this](int seconds) {
-        if (m_keepUp->isChecked()) m_extras.SetKeepUpSeconds(seconds);
-    });
-
     m_extras.SetChangedHandler([this] { Refresh(); });
     Refresh();
 }
 
 MoreOptionsFrm::~MoreOptionsFrm() {
     m_extras.SetChangedHandler({});
+}
+
+void MoreOptionsFrm::AddSwitchRow(QBoxLayout* layout, app::ExtraSwitch option) {
+    QCheckBox* box = OptionBox(option.Spec(), layout->parentWidget());
+    layout->addWidget(box);
+    connect(box, &QCheckBox::toggled, this,
+            [this, option](bool on) { m_extras.SetSwitch(option, on); });
+    m_switches.push_back({option, box});
+}
+
+void MoreOptionsFrm::AddSecondsRow(QBoxLayout* layout, app::ExtraSeconds option) {
+    QWidget* parent = layout->parentWidget();
+    SecondsRow row{option, OptionBox(option.Spec(), parent), new QSpinBox(parent)};
+    row.Seconds->setRange(1, app::kMaxKeepUpSeconds);
+    row.Seconds->setSuffix(QStringLiteral(" s behind"));
+    row.Seconds->setValue(app::kDefaultKeepUpSeconds);
+    auto* line = new QHBoxLayout;
+    line->addWidget(row.Box);
+    line->addWidget(new QLabel(QStringLiteral("at most"), parent));
+    line->addWidget(row.Seconds);
+    line->addStretch();
+    layout->addLayout(line);
+    connect(row.Box, &QCheckBox::toggled, this, [this, row](bool on) {
+        row.Seconds->setEnabled(on);
+        m_extras.SetSeconds(row.Option, on ? row.Seconds->value() : 0);
+    });
+    connect(row.Seconds, &QSpinBox::valueChanged, this, [this, row](int seconds) {
+        if (row.Box->isChecked()) m_extras.SetSeconds(row.Option, seconds);
+    });
+    m_delays.push_back(row);
 }
 
 MoreOptionsFrm::ShortcutRow MoreOptionsFrm::AddShortcutRow(QGridLayout* grid, int row,
@@ -149,17 +205,18 @@ void MoreOptionsFrm::ShortcutEdited(extras::ShortcutId id, const ShortcutRow& ro
 
 void MoreOptionsFrm::Refresh() {
     const app::ExtraOptionsRecord& extras = m_state.Extras;
-    const QSignalBlocker links(m_links);
-    const QSignalBlocker emoji(m_emoji);
-    const QSignalBlocker keepUp(m_keepUp);
-    const QSignalBlocker seconds(m_keepUpSeconds);
-    const QSignalBlocker shorten(m_shorten);
-    m_links->setChecked(extras.ReadLinksAsDomain);
-    m_emoji->setChecked(extras.ActEmoji);
-    m_keepUp->setChecked(extras.KeepUpSeconds > 0);
-    if (extras.KeepUpSeconds > 0) m_keepUpSeconds->setValue(extras.KeepUpSeconds);
-    m_keepUpSeconds->setEnabled(extras.KeepUpSeconds > 0);
-    m_shorten->setChecked(extras.ShortenLongLines);
+    for (const SwitchRow& row : m_switches) {
+        const QSignalBlocker block(row.Box);
+        row.Box->setChecked(extras.On(row.Option));
+    }
+    for (const SecondsRow& row : m_delays) {
+        const QSignalBlocker blockBox(row.Box);
+        const QSignalBlocker blockSeconds(row.Seconds);
+        const int seconds = extras.Seconds(row.Option);
+        row.Box->setChecked(seconds > 0);
+        if (seconds > 0) row.Seconds->setValue(seconds);
+        row.Seconds->setEnabled(seconds > 0);
+    }
     m_signedOut->setVisible(m_state.AccountKey.isEmpty());
 
     const auto show = [this](extras::ShortcutId id, const ShortcutRow& row) {

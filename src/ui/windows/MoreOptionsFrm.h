@@ -1,9 +1,13 @@
 #pragma once
 
+#include "app/ExtraOptions.h"
 #include "extraoptions/ExtrasController.h"
 
 #include <QDialog>
 
+#include <vector>
+
+class QBoxLayout;
 class QCheckBox;
 class QGridLayout;
 class QKeySequenceEdit;
@@ -25,6 +29,20 @@ public:
     void Refresh();
 
 private:
+    /// The widgets of a row of the reading section: a check box, and for a delay the number of
+    /// seconds beside it.
+    struct SwitchRow {
+        app::ExtraSwitch Option;
+        QCheckBox* Box = nullptr;
+    };
+    struct SecondsRow {
+        app::ExtraSeconds Option;
+        QCheckBox* Box = nullptr;
+        QSpinBox* Seconds = nullptr;
+    };
+    void AddSwitchRow(QBoxLayout* layout, app::ExtraSwitch option);
+    void AddSecondsRow(QBoxLayout* layout, app::ExtraSeconds option);
+
     struct ShortcutRow {
         QKeySequenceEdit* Edit = nullptr;
         QLabel* Problem = nullptr;
@@ -35,11 +53,8 @@ private:
 
     extras::ExtrasController& m_extras;
     const app::ProcessState& m_state;
-    QCheckBox* m_links = nullptr;
-    QCheckBox* m_emoji = nullptr;
-    QCheckBox* m_keepUp = nullptr;
-    QSpinBox* m_keepUpSeconds = nullptr;
-    QCheckBox* m_shorten = nullptr;
+    std::vector<SwitchRow> m_switches;
+    std::vector<SecondsRow> m_delays;
     QLabel* m_signedOut = nullptr;
     ShortcutRow m_stop;
     ShortcutRow m_mute;

@@ -73,7 +73,7 @@ TEST_F(MoreOptionsFrmTest, EachBoxIsStoredForTheAccountAsItIsClicked) {
     keepUp->click();
     EXPECT_EQ(reg.GetText(kAccount, u"KeepUpSeconds"_s), u"20"_s);
     seconds->setValue(45);
-    EXPECT_EQ(state.Extras.KeepUpSeconds, 45);
+    EXPECT_EQ(state.Extras.Seconds("KeepUpSeconds"), 45);
     keepUp->click();
     EXPECT_EQ(reg.GetText(kAccount, u"KeepUpSeconds"_s), u"0"_s);
 }
