@@ -32,30 +32,6 @@ bool HasCharacterFiles(const QString& root) {
 
 }  // namespace
 
-QString SiteAddress::Url(const QString& path) const {
-    const QString host =
-        Host.contains(QLatin1Char(':')) ? QLatin1Char('[') + Host + QLatin1Char(']') : Host;
-    const QString port = Port == 80 ? QString() : QLatin1Char(':') + QString::number(Port);
-    return QStringLiteral("http://") + host + port + path;
-}
-
-std::optional<SiteAddress> ParseSite(const QString& text) {
-    static const QRegularExpression named(
-        QStringLiteral(R"(^([A-Za-z0-9](?:[A-Za-z0-9.-]*[A-Za-z0-9])?)(?::([0-9]{1,5}))?$)"));
-    static const QRegularExpression v6(
-        QStringLiteral(R"(^\[([0-9A-Fa-f:.]+)\](?::([0-9]{1,5}))?$)"));
-    QRegularExpressionMatch match = named.match(text.trimmed());
-    if (!match.hasMatch()) match = v6.match(text.trimmed());
-    if (!match.hasMatch()) return std::nullopt;
-    SiteAddress site{match.captured(1), 80};
-    if (match.hasCaptured(2)) {
-        const uint port = match.captured(2).toUInt();
-        if (port == 0 || port > 65535) return std::nullopt;
-        site.Port = quint16(port);
-    }
-    return site;
-}
-
 ProgramSettings ProgramSettings::Load(const QString& programFolder,
                                       const QProcessEnvironment& environment) {
     ProgramSettings settings;
@@ -67,15 +43,12 @@ ProgramSettings ProgramSettings::Load(const QString& programFolder,
         settings.StorePath = configHome + QStringLiteral("/parlovox/settings.db");
     if (!dataHome.isEmpty()) settings.AgentDataRoot = dataHome + QStringLiteral("/parlovox");
 
-    const auto apply = [&settings](const QString& site, const QString& email) {
-        if (auto parsed = ParseSite(site)) settings.Site = *parsed;
-        if (LooksLikeEmail(email)) settings.SupportEmail = email;
-    };
+    settings.Site = http::LoadSite(programFolder, environment);
     const QSettings file(programFolder + QStringLiteral("/parlovox.conf"), QSettings::IniFormat);
-    apply(file.value(QStringLiteral("site")).toString(),
-          file.value(QStringLiteral("supportEmail")).toString());
-    apply(environment.value(QStringLiteral("PARLOVOX_SITE")),
-          environment.value(QStringLiteral("PARLOVOX_SUPPORT_EMAIL")));
+    for (const QString& email : {file.value(QStringLiteral("supportEmail")).toString(),
+                                 environment.value(QStringLiteral("PARLOVOX_SUPPORT_EMAIL"))}) {
+        if (LooksLikeEmail(email)) settings.SupportEmail = email;
+    }
 
     const QString store = environment.value(QStringLiteral("PARLOVOX_STORE"));
     if (!store.isEmpty())

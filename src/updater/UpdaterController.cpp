@@ -1,8 +1,5 @@
 #include "updater/UpdaterController.h"
 
-#include <QNetworkProxy>
-#include <QTcpSocket>
-
 namespace parlovox::updater {
 namespace {
 
@@ -27,74 +24,55 @@ QUrl DownloadAddress(const QString& commandLine) {
 }
 
 UpdaterController::UpdaterController(UpdaterView& view, UpdaterSetup setup, QObject* parent)
-    : QObject(parent), m_view(view), m_setup(std::move(setup)), m_upSock(new QTcpSocket(this)) {
-    m_upSock->setObjectName(QStringLiteral("UpSock"));
-    m_upSock->setProxy(QNetworkProxy::NoProxy);  // straight to the web site, as Parlovox does
-    m_upSock->setReadBufferSize(MaxArrival);
-    connect(m_upSock, &QTcpSocket::connected, this, &UpdaterController::UpSockConnect);
-    connect(m_upSock, &QTcpSocket::readyRead, this, &UpdaterController::UpSockDataArrival);
-    connect(m_upSock, &QTcpSocket::disconnected, this, &UpdaterController::UpSockClose);
-    connect(m_upSock, &QTcpSocket::errorOccurred, this, &UpdaterController::UpSockError);
-
-    m_answerWait.setSingleShot(true);
-    m_answerWait.setInterval(m_setup.AnswerWait);
-    connect(&m_answerWait, &QTimer::timeout, this, &UpdaterController::AnswerWaitOver);
+    : QObject(parent),
+      m_view(view),
+      m_setup(std::move(setup)),
+      m_exchange(
+          new http::Exchange({.Site = m_setup.Site,
+                              .Request = http::GetRequest("/parlovox/updatez.html", "text/html"),
+                              .SocketName = QStringLiteral("UpSock"),
+                              .MaxArrival = MaxArrival,
+                              .Wait = http::Exchange::WaitFor::WholeAnswer,
+                              .MakeWait = http::TimerWait(m_setup.AnswerWait)},
+                             this)) {
+    connect(m_exchange, &http::Exchange::Arrived, this, &UpdaterController::UpSockDataArrival);
+    connect(m_exchange, &http::Exchange::Closed, this, &UpdaterController::UpSockClose);
+    connect(m_exchange, &http::Exchange::Failed, this, &UpdaterController::UpSockError);
+    connect(m_exchange, &http::Exchange::TimedOut, this, &UpdaterController::AnswerWaitOver);
 }
 
 void UpdaterController::Load() {
-    m_phase = Phase::Connecting;
-    m_answerWait.start();
-    m_upSock->connectToHost(m_setup.Site.Host, m_setup.Site.Port);
+    m_phase = Phase::Checking;
+    m_exchange->Start();
 }
 
-void UpdaterController::UpSockConnect() {
+void UpdaterController::UpSockDataArrival(const QByteArray& arrival) {
     if (!Checking()) return;
-    m_phase = Phase::Waiting;
-    // No Host header: the web site's server answers this page without one.
-    m_upSock->write(
-        "GET /parlovox/updatez.html HTTP/1.0\r\nAccept: */*\r\nAccept: text/html\r\n\r\n");
-}
-
-void UpdaterController::UpSockDataArrival() {
-    if (!Checking()) return;
-    Examine(m_upSock->readAll());
-}
-
-bool UpdaterController::Examine(const QByteArray& arrival) {
     switch (m_reader.Examine(arrival)) {
         case VersionReader::Outcome::Waiting:
-            return false;
+            return;
         case VersionReader::Outcome::TooLong:
             EndWithError(NoVersion);
-            return true;
+            return;
         case VersionReader::Outcome::Found:
             break;
     }
-    m_answerWait.stop();
     m_phase = Phase::Offering;
-    m_upSock->abort();
+    m_exchange->Abort();
     // The page is plain text in the system code page; one byte is one character.
     CompareVersions(QString::fromLatin1(m_reader.Version()));
-    return true;
 }
 
 void UpdaterController::UpSockClose() {
     if (!Checking()) return;
-    // Data that came in with the close is the last arrival.
-    if (m_upSock->bytesAvailable() > 0 && Examine(m_upSock->readAll())) return;
     // The web site is done and gave no version (an error page, for example): nothing more
     // will come, so there is no point in waiting out the rest of the time.
     EndWithError(NoVersion);
 }
 
-void UpdaterController::UpSockError(QAbstractSocket::SocketError error) {
+void UpdaterController::UpSockError(const QString& description) {
     if (!Checking()) return;
-    // The peer closing is how every HTTP/1.0 answer ends, not a failure.
-    if (error == QAbstractSocket::RemoteHostClosedError) {
-        UpSockClose();
-        return;
-    }
-    EndWithError(m_upSock->errorString());
+    EndWithError(description);
 }
 
 void UpdaterController::AnswerWaitOver() {
@@ -105,7 +83,7 @@ void UpdaterController::AnswerWaitOver() {
 void UpdaterController::EndWithError(const QString& reason) {
     // Ending from here on: events that arrive while the box is open change nothing.
     m_phase = Phase::Ending;
-    m_answerWait.stop();
+    m_exchange->Stop();
     if (StartedByHand()) m_view.MsgBox(Title, ErrorIntro + reason, MsgIcon::Critical);
     EndProgram();
 }
@@ -147,8 +125,7 @@ void UpdaterController::CloseButtClick() {
 
 void UpdaterController::EndProgram() {
     m_phase = Phase::Ending;
-    m_answerWait.stop();
-    m_upSock->abort();
+    m_exchange->Abort();
     m_view.EndProgram();
 }
 

@@ -1,16 +1,13 @@
 #pragma once
 
-#include "updater/SiteSetting.h"
+#include "http/Exchange.h"
+#include "http/SiteSetting.h"
 #include "updater/UpdaterView.h"
 #include "updater/VersionReader.h"
 
-#include <QAbstractSocket>
 #include <QObject>
-#include <QTimer>
 
 #include <chrono>
-
-class QTcpSocket;
 
 namespace parlovox::updater {
 
@@ -19,7 +16,7 @@ struct UpdaterSetup {
     /// The whole argument text. Empty: started by hand; otherwise started by Parlovox with the
     /// download page address, which the download button opens.
     QString CommandLine;
-    SiteAddress Site;
+    http::SiteAddress Site;
     QString OwnVersion;
     /// How long to wait for the published version before ending on its own.
     std::chrono::milliseconds AnswerWait{std::chrono::seconds(30)};
@@ -48,29 +45,25 @@ public:
     void AnswerWaitOver();
 
 private:
-    enum class Phase { Connecting, Waiting, Offering, Ending };
+    enum class Phase { Checking, Offering, Ending };
 
-    void UpSockConnect();
-    void UpSockDataArrival();
+    /// Adds one arrival to the answer; decides once the version came or the answer holds none.
+    void UpSockDataArrival(const QByteArray& arrival);
+    /// The web site closed the connection without a version.
     void UpSockClose();
-    void UpSockError(QAbstractSocket::SocketError error);
-    /// Adds one arrival to the answer; true when the answer is now decided (the version came and
-    /// has been handled, or the answer holds none and the program is ending).
-    bool Examine(const QByteArray& arrival);
+    void UpSockError(const QString& description);
     void CompareVersions(const QString& published);
     /// Started by hand: the error box with the reason. Then the program ends.
     void EndWithError(const QString& reason);
     void EndProgram();
-    [[nodiscard]] bool Checking() const {
-        return m_phase == Phase::Connecting || m_phase == Phase::Waiting;
-    }
+    [[nodiscard]] bool Checking() const { return m_phase == Phase::Checking; }
     [[nodiscard]] bool StartedByHand() const { return m_setup.CommandLine.isEmpty(); }
 
     UpdaterView& m_view;
     const UpdaterSetup m_setup;
-    Phase m_phase = Phase::Connecting;
-    QTcpSocket* m_upSock;  // a child of this object
-    QTimer m_answerWait;
+    Phase m_phase = Phase::Checking;
+    /// The GET of the version page over `UpSock`, within AnswerWait.
+    http::Exchange* m_exchange;  // a child of this object
     VersionReader m_reader;
 };
 

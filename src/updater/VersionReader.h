@@ -1,5 +1,7 @@
 #pragma once
 
+#include "http/ResponseReader.h"
+
 #include <QByteArray>
 
 namespace parlovox::updater {
@@ -30,12 +32,9 @@ public:
     [[nodiscard]] const QByteArray& Version() const { return m_version; }
 
 private:
-    bool m_headerEnded = false;
+    /// The header is only read past; the body is kept.
+    http::ResponseReader m_answer{{.KeepHead = false, .MaxKept = MaxBody}};
     bool m_found = false;
-    /// The last bytes of the header so far, to find a CR LF CR LF cut between two arrivals.
-    QByteArray m_headerTail;
-    /// The body so far: everything after the first CR LF CR LF.
-    QByteArray m_body;
     QByteArray m_version;
 };
 

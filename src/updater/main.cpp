@@ -1,8 +1,8 @@
 // The update checker: asks the product web site for the published version of Parlovox and
 // offers the download page when it differs from this program's own.
 
+#include "http/SiteSetting.h"
 #include "updater/MainFrm.h"
-#include "updater/SiteSetting.h"
 #include "updater/UpdaterController.h"
 #include "updater/Version.h"
 
@@ -20,8 +20,8 @@ int main(int argc, char* argv[]) {
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
-    const SiteAddress site =
-        LoadSite(QApplication::applicationDirPath(), QProcessEnvironment::systemEnvironment());
+    const parlovox::http::SiteAddress site = parlovox::http::LoadSite(
+        QApplication::applicationDirPath(), QProcessEnvironment::systemEnvironment());
 
     MainFrm mainFrm;
     UpdaterController controller(mainFrm, {arguments.join(QLatin1Char(' ')), site, OwnVersion()});

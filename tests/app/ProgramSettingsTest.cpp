@@ -11,47 +11,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-TEST(ParseSite, AcceptsHostsAndPortsOnly) {
-    const struct {
-        const char* text;
-        const char* host;  // nullptr: refused
-        quint16 port;
-    } cases[] = {
-        {"www.parlovox.com", "www.parlovox.com", 80},
-        {"127.0.0.1:8080", "127.0.0.1", 8080},
-        {"localhost", "localhost", 80},
-        {"[::1]:81", "::1", 81},
-        {" example.org ", "example.org", 80},
-        {"", nullptr, 0},
-        {"host:0", nullptr, 0},
-        {"host:65536", nullptr, 0},
-        {"host:80x", nullptr, 0},
-        {"http://host", nullptr, 0},
-        {"host/path", nullptr, 0},
-        {"user@host", nullptr, 0},
-        {"host\r\nX-Evil: 1", nullptr, 0},
-        {"host name", nullptr, 0},
-        {"-host", nullptr, 0},
-    };
-    for (const auto& c : cases) {
-        const auto site = ParseSite(QString::fromLatin1(c.text));
-        if (c.host == nullptr) {
-            EXPECT_FALSE(site) << c.text;
-        } else {
-            ASSERT_TRUE(site) << c.text;
-            EXPECT_EQ(site->Host, QString::fromLatin1(c.host)) << c.text;
-            EXPECT_EQ(site->Port, c.port) << c.text;
-        }
-    }
-}
-
-TEST(SiteAddress, BuildsPageAddresses) {
-    EXPECT_EQ((SiteAddress{u"www.parlovox.com"_s, 80}).Url(u"/parlovox/download/"_s),
-              u"http://www.parlovox.com/parlovox/download/"_s);
-    EXPECT_EQ((SiteAddress{u"127.0.0.1"_s, 8080}).Url(u"/x"_s), u"http://127.0.0.1:8080/x"_s);
-    EXPECT_EQ((SiteAddress{u"::1"_s, 81}).Url(u"/x"_s), u"http://[::1]:81/x"_s);
-}
-
 class ProgramSettingsTest : public ::testing::Test {
 protected:
     test::TempFolder folder;

@@ -6,22 +6,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkProxy>
-#include <QTcpSocket>
 #include <QUrl>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace parlovox::ui {
 namespace {
 
 using app::CrLf;
-
-const QByteArray HeaderSeparator = QByteArrayLiteral("\r\n\r\n");
-/// Looked for in the lower-cased header.
-const QByteArray StatusOk = QByteArrayLiteral("200 ok\r\n");
-const QByteArray ContentLengthField = QByteArrayLiteral("\r\ncontent-length:");
 
 const QString Downloading = QStringLiteral("Downloading...");
 
@@ -33,30 +27,35 @@ constexpr int ActivityStepPixels = 5;
 /// this inside it between two checks of the limit.
 constexpr qint64 ReadChunk = 64 * 1024;
 
-/// The number a header value starts with: leading spaces and tabs skipped, then digits with an
-/// optional decimal part; reading stops at the first character that is not part of it. 0 when
-/// there is no number.
-double LeadingNumber(const QByteArray& text, qsizetype from) {
-    qsizetype at = from;
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) {
-        ++at;
+/// The exchange's wait on the program's clock, so that tests and traces control it.
+class ClockWait final : public http::AnswerWait {
+public:
+    explicit ClockWait(std::unique_ptr<platform::Timer> timer) : m_timer(std::move(timer)) {}
+
+    void Restart() override {
+        m_timer->SetEnabled(false);
+        m_timer->SetEnabled(true);
     }
-    const qsizetype start = at;
-    const auto isDigit = [&text](qsizetype i) {
-        return i < text.size() && text[i] >= '0' && text[i] <= '9';
+    void Stop() override { m_timer->SetEnabled(false); }
+
+private:
+    std::unique_ptr<platform::Timer> m_timer;
+};
+
+/// The exchange's wait for each arrival: AnswerWaitMs on the program's clock.
+http::AnswerWaitFactory AnswerWaitOn(platform::Clock& clock) {
+    return [&clock](std::function<void()> runOut) -> std::unique_ptr<http::AnswerWait> {
+        return std::make_unique<ClockWait>(clock.CreateTimer(QStringLiteral("ImgDownAnswerWait"),
+                                                             AnswerWaitMs, std::move(runOut)));
     };
-    while (isDigit(at)) {
-        ++at;
-    }
-    if (at < text.size() && text[at] == '.') {
-        ++at;
-        while (isDigit(at)) {
-            ++at;
-        }
-    }
-    bool ok = false;
-    const double value = text.mid(start, at - start).toDouble(&ok);
-    return ok ? value : 0;
+}
+
+/// The request for the picture of name. The name is percent-encoded, so that no name can end
+/// the request line early, add a header or start a second request.
+QByteArray PictureRequest(const QString& name) {
+    return http::GetRequest(QByteArrayLiteral("/parlovox/download/charimgs/") +
+                                QUrl::toPercentEncoding(name.toLower()) + QByteArrayLiteral(".gif"),
+                            "image/gif");
 }
 
 /// Where the picture of an accepted name is saved: directly inside the folder, or nothing.
@@ -97,18 +96,21 @@ ImgDownController::ImgDownController(Dependencies dependencies, QObject* parent)
       m_savePath(SavePathFor(m_deps.CharPicsFolder, m_deps.CharacterName)),
       m_nameRefused(!app::IsPlainFileName(m_deps.CharacterName) ||
                     (!m_deps.CharPicsFolder.isEmpty() && m_savePath.isEmpty())),
-      m_socket(new QTcpSocket(this)),
-      m_answerWait(m_deps.Clock.CreateTimer(QStringLiteral("ImgDownAnswerWait"), AnswerWaitMs,
-                                            [this] { AnswerWaitOver(); })),
+      ResponseBuffer({.KeepHead = true, .MaxKept = MaxResponseBytes}),
+      m_exchange(new http::Exchange({.Site = m_deps.Site,
+                                     .Request = PictureRequest(m_deps.CharacterName),
+                                     .SocketName = QStringLiteral("socket"),
+                                     .MaxArrival = ReadChunk,
+                                     .Wait = http::Exchange::WaitFor::EachArrival,
+                                     .MakeWait = AnswerWaitOn(m_deps.Clock)},
+                                    this)),
       m_activity(m_deps.Clock.CreateTimer(QStringLiteral("ImgDownActivity"), ActivityStepMs,
                                           [this] { ActivityTick(); })) {
-    m_socket->setObjectName(QStringLiteral("socket"));
-    m_socket->setProxy(QNetworkProxy::NoProxy);  // straight to the web site
-    m_socket->setReadBufferSize(ReadChunk);
-    connect(m_socket, &QTcpSocket::connected, this, &ImgDownController::SocketConnect);
-    connect(m_socket, &QTcpSocket::readyRead, this, &ImgDownController::SocketDataArrival);
-    connect(m_socket, &QTcpSocket::disconnected, this, &ImgDownController::SocketClose);
-    connect(m_socket, &QTcpSocket::errorOccurred, this, &ImgDownController::SocketError);
+    connect(m_exchange, &http::Exchange::Arrived, this, &ImgDownController::SocketDataArrival);
+    connect(m_exchange, &http::Exchange::Closed, this, &ImgDownController::SocketClose);
+    connect(m_exchange, &http::Exchange::Failed, this, &ImgDownController::FailDownload);
+    connect(m_exchange, &http::Exchange::TimedOut, this,
+            [this] { FailDownload(QStringLiteral("The server did not answer in time.")); });
 }
 
 ImgDownController::~ImgDownController() {
@@ -119,9 +121,7 @@ void ImgDownController::Unload() {
     m_finished = true;
     m_phase = Phase::Ending;
     StopTimers();
-    // Dropping the connection emits the socket's end signals; nothing may answer them now.
-    m_socket->disconnect(this);
-    m_socket->abort();
+    m_exchange->Abort();
 }
 
 void ImgDownController::Start() {
@@ -134,67 +134,37 @@ void ImgDownController::Start() {
         FinishDownload(false);
         return;
     }
-    m_phase = Phase::Connecting;
-    RestartAnswerWait();
-    m_socket->connectToHost(m_deps.Site.Host, m_deps.Site.Port);
+    m_phase = Phase::Downloading;
+    m_exchange->Start();
 }
 
-void ImgDownController::SocketConnect() {
-    if (m_phase != Phase::Connecting) return;
-    m_phase = Phase::Receiving;
-    // The name is percent-encoded, so that no name can end the request line early, add a
-    // header or start a second request. No Host header: the web site answers without one.
-    const QByteArray name = QUrl::toPercentEncoding(m_deps.CharacterName.toLower());
-    m_socket->write(QByteArrayLiteral("GET /parlovox/download/charimgs/") + name +
-                    QByteArrayLiteral(".gif HTTP/1.0\r\nAccept: */*\r\nAccept: image/gif\r\n\r\n"));
-}
-
-void ImgDownController::SocketDataArrival() {
-    if (m_phase != Phase::Receiving) return;
-    // The socket holds at most ReadChunk bytes between two arrivals.
-    TakeArrival(m_socket->readAll());
-}
-
-void ImgDownController::TakeArrival(const QByteArray& arrival) {
-    if (arrival.isEmpty()) return;
-    if (ResponseBuffer.size() + arrival.size() > MaxResponseBytes) {
+void ImgDownController::SocketDataArrival(const QByteArray& arrival) {
+    const bool headerWasComplete = ResponseBuffer.HeadComplete();
+    if (ResponseBuffer.Take(arrival) == http::ResponseReader::Outcome::TooLong) {
         FailDownload(QStringLiteral("The server sent more than %1 bytes.").arg(MaxResponseBytes));
         return;
     }
-    RestartAnswerWait();
-    const qsizetype searchFrom = std::max<qsizetype>(0, ResponseBuffer.size() - 3);
-    ResponseBuffer += arrival;
 
     if (HeaderDone) {
         // Without a length the moving bar shows the download goes on instead.
         if (!m_lengthKnown) return;
-        const qsizetype bodyLength = ResponseBuffer.size() - (m_headerEnd + HeaderSeparator.size());
+        const auto bodyLength = static_cast<double>(ResponseBuffer.Body().size());
         // A server that sends more than its Content-Length still shows no more than 100%.
-        const double percent = std::min(
-            100.0, std::nearbyint(100 * (static_cast<double>(bodyLength) / ContentLength)));
+        const double percent = std::min(100.0, std::nearbyint(100 * (bodyLength / ContentLength)));
         m_deps.View.DrawProgress(percent, Downloading);
         return;
     }
-    if (m_headerEnd >= 0) return;  // a header without the 200 status: only kept
-
-    m_headerEnd = ResponseBuffer.indexOf(HeaderSeparator, searchFrom);
-    if (m_headerEnd < 0) return;
-    // The header ends with the first character of the separator, so a status line that is the
-    // only header line lacks the LF the status check needs.
-    const QByteArray header = ResponseBuffer.left(m_headerEnd + 1).toLower();
-    if (!header.contains(StatusOk)) return;
-    const qsizetype field = header.indexOf(ContentLengthField);
-    ContentLength = field < 0 ? 1 : LeadingNumber(header, field + ContentLengthField.size());
-    m_lengthKnown = field >= 0 && ContentLength > 0;
+    // Waiting for the end of the header, or a header without the 200 status: only kept.
+    if (headerWasComplete || !ResponseBuffer.HeadComplete()) return;
+    if (!ResponseBuffer.StatusOk()) return;
+    const std::optional<double> length = ResponseBuffer.ContentLength();
+    ContentLength = length.value_or(1);
+    m_lengthKnown = length && *length > 0;
     HeaderDone = true;
     if (!m_lengthKnown) m_activity->SetEnabled(true);
 }
 
 void ImgDownController::SocketClose() {
-    if (m_phase != Phase::Connecting && m_phase != Phase::Receiving) return;
-    // Data that came in with the close is the last arrival.
-    SocketDataArrival();
-    if (m_phase == Phase::Ending) return;
     m_phase = Phase::Ending;
     StopTimers();
     CloseChecks();
@@ -209,16 +179,14 @@ void ImgDownController::CloseChecks() {
                       QStringLiteral("Please reinstall Parlovox to correct this error"));
         return;
     }
-    const qsizetype separator = ResponseBuffer.indexOf(HeaderSeparator);
-    if (separator < 0) {
+    if (!ResponseBuffer.HeadComplete()) {
         ShowError(
             QStringLiteral("Unknown Download Error!"),
             QStringLiteral("An unknown error has occured while downloading the character image!"));
         return;
     }
-    if (ResponseBuffer.left(separator + 1).toLower().contains(StatusOk)) {
-        const qsizetype bodyLength = ResponseBuffer.size() - (separator + HeaderSeparator.size());
-        if (m_lengthKnown && bodyLength < ContentLength) {
+    if (ResponseBuffer.StatusOk()) {
+        if (ResponseBuffer.BodyShort()) {
             // A picture cut short is no picture: nothing of it is kept.
             FailDownload(QStringLiteral("The connection closed before the whole image arrived."));
             return;
@@ -230,8 +198,7 @@ void ImgDownController::CloseChecks() {
 }
 
 void ImgDownController::SaveBody() {
-    const qsizetype bodyStart = ResponseBuffer.indexOf(HeaderSeparator) + HeaderSeparator.size();
-    const QByteArrayView body = QByteArrayView(ResponseBuffer).sliced(bodyStart);
+    const QByteArrayView body = ResponseBuffer.Body();
     // Truncated first, so that an older, longer picture leaves no bytes behind the new one.
     QFile file(m_savePath);
     const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
@@ -250,35 +217,14 @@ void ImgDownController::SaveBody() {
     FinishDownload(true);  // removes the partial file; the closing steps then find it finished
 }
 
-void ImgDownController::SocketError(QAbstractSocket::SocketError error) {
-    // The peer closing is how every HTTP/1.0 response ends, not a failure.
-    if (error == QAbstractSocket::RemoteHostClosedError) {
-        SocketClose();
-        return;
-    }
-    if (m_phase != Phase::Connecting && m_phase != Phase::Receiving) return;
-    FailDownload(m_socket->errorString());
-}
-
-void ImgDownController::AnswerWaitOver() {
-    m_answerWait->SetEnabled(false);
-    if (m_phase != Phase::Connecting && m_phase != Phase::Receiving) return;
-    FailDownload(QStringLiteral("The server did not answer in time."));
-}
-
 void ImgDownController::ActivityTick() {
-    if (m_phase != Phase::Receiving) return;
+    if (m_phase != Phase::Downloading) return;
     ++m_activityStep;
     m_deps.View.DrawActivity(m_activityStep, Downloading);
 }
 
-void ImgDownController::RestartAnswerWait() {
-    m_answerWait->SetEnabled(false);
-    m_answerWait->SetEnabled(true);
-}
-
 void ImgDownController::StopTimers() {
-    m_answerWait->SetEnabled(false);
+    m_exchange->Stop();
     m_activity->SetEnabled(false);
 }
 
@@ -316,12 +262,11 @@ void ImgDownController::FinishDownload(bool deleteFile) {
     m_finished = true;
     m_phase = Phase::Ending;
     StopTimers();
-    if (m_socket->state() != QAbstractSocket::UnconnectedState) m_socket->abort();
-    ResponseBuffer.clear();
+    m_exchange->Abort();
+    ResponseBuffer.Clear();
     HeaderDone = false;
     ContentLength = 0;
     m_lengthKnown = false;
-    m_headerEnd = -1;
     // Errors ignored: a file that cannot be removed stays.
     if (deleteFile && !m_savePath.isEmpty() && QFileInfo::exists(m_savePath)) {
         QFile::remove(m_savePath);

@@ -2,18 +2,17 @@
 
 #include "app/ProcessState.h"
 #include "app/ProgramSettings.h"
+#include "http/Exchange.h"
+#include "http/ResponseReader.h"
 #include "platform/shell/Shell.h"
 #include "platform/timer/Clock.h"
 
-#include <QAbstractSocket>
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 
 #include <functional>
 #include <memory>
-
-class QTcpSocket;
 
 namespace parlovox::ui {
 
@@ -100,23 +99,16 @@ public:
     void Unload();
 
 private:
-    enum class Phase { Loaded, Connecting, Receiving, Ending };
+    enum class Phase { Loaded, Downloading, Ending };
 
-    void SocketConnect();
-    void SocketDataArrival();
+    /// One arrival of the response: follows the header and the progress.
+    void SocketDataArrival(const QByteArray& arrival);
     void SocketClose();
-    void SocketError(QAbstractSocket::SocketError error);
-    /// The server has sent nothing for AnswerWaitMs: ends as a failed download.
-    void AnswerWaitOver();
-    void ActivityTick();
-    /// Counts the wait for the server afresh from now.
-    void RestartAnswerWait();
-    void StopTimers();
     /// The download error with a description, then the end with the picture file removed.
     void FailDownload(const QString& description);
-    /// Appends one arrival to `ResponseBuffer` and follows the header and the progress; ends
-    /// the download when the response grows past MaxResponseBytes.
-    void TakeArrival(const QByteArray& arrival);
+    void ActivityTick();
+    /// Stops the wait for the server and the moving bar; the exchange reports nothing more.
+    void StopTimers();
     /// The checks and the saving once the peer has closed the connection.
     void CloseChecks();
     void SaveBody();
@@ -132,18 +124,17 @@ private:
     bool m_finished = false;
 
     // The download's state, under the names the rest of the program knows it by.
-    QByteArray ResponseBuffer;
+    /// Everything received so far, at most MaxResponseBytes.
+    http::ResponseReader ResponseBuffer;
     bool HeaderDone = false;
     double ContentLength = 0;
     /// The header gave a Content-Length above 0: progress is a percentage and a shorter body
     /// is an incomplete picture. Otherwise the moving bar shows the download goes on.
     bool m_lengthKnown = false;
     int m_activityStep = 0;
-    /// Where the first CR LF CR LF starts in `ResponseBuffer`; -1 until it has arrived.
-    qsizetype m_headerEnd = -1;
 
-    QTcpSocket* m_socket;  // a child of this object
-    std::unique_ptr<platform::Timer> m_answerWait;
+    /// The GET over `socket`, waiting AnswerWaitMs for each arrival.
+    http::Exchange* m_exchange;  // a child of this object
     std::unique_ptr<platform::Timer> m_activity;
 };
 

@@ -1,13 +1,11 @@
-#include "QtPrinting.h"
+#include "http/SiteSetting.h"
 #include "support/TempFolder.h"
-#include "updater/SiteSetting.h"
-#include "updater/Version.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
 
-namespace parlovox::updater {
+namespace parlovox::http {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -20,15 +18,18 @@ TEST(ParseSite, AcceptsHostsAndPortsOnly) {
     } cases[] = {
         {"www.parlovox.com", "www.parlovox.com", 80},
         {"127.0.0.1:8080", "127.0.0.1", 8080},
+        {"localhost", "localhost", 80},
         {"[::1]:81", "::1", 81},
         {" example.org ", "example.org", 80},
         {"", nullptr, 0},
         {"host:0", nullptr, 0},
         {"host:65536", nullptr, 0},
+        {"host:80x", nullptr, 0},
         {"http://host", nullptr, 0},
         {"host/path", nullptr, 0},
         {"user@host", nullptr, 0},
         {"host\r\nX-Evil: 1", nullptr, 0},
+        {"host name", nullptr, 0},
         {"-host", nullptr, 0},
     };
     for (const auto& c : cases) {
@@ -41,6 +42,13 @@ TEST(ParseSite, AcceptsHostsAndPortsOnly) {
             EXPECT_EQ(site->Port, c.port) << c.text;
         }
     }
+}
+
+TEST(SiteAddress, BuildsPageAddresses) {
+    EXPECT_EQ((SiteAddress{u"www.parlovox.com"_s, 80}).Url(u"/parlovox/download/"_s),
+              u"http://www.parlovox.com/parlovox/download/"_s);
+    EXPECT_EQ((SiteAddress{u"127.0.0.1"_s, 8080}).Url(u"/x"_s), u"http://127.0.0.1:8080/x"_s);
+    EXPECT_EQ((SiteAddress{u"::1"_s, 81}).Url(u"/x"_s), u"http://[::1]:81/x"_s);
 }
 
 class LoadSiteTest : public ::testing::Test {
@@ -81,9 +89,5 @@ TEST_F(LoadSiteTest, BadValuesAreIgnored) {
     EXPECT_EQ(Load().Host, u"www.parlovox.com"_s);
 }
 
-TEST(OwnVersion, IsTheBuildsVersionNumber) {
-    EXPECT_EQ(OwnVersion(), QString::fromLatin1(PARLOVOX_PROJECT_VERSION));
-}
-
 }  // namespace
-}  // namespace parlovox::updater
+}  // namespace parlovox::http

@@ -1,9 +1,20 @@
-#include "updater/SiteSetting.h"
+#include "http/SiteSetting.h"
 
 #include <QRegularExpression>
 #include <QSettings>
 
-namespace parlovox::updater {
+namespace parlovox::http {
+
+QString SiteAddress::Url(const QString& path) const {
+    const QString host =
+        Host.contains(QLatin1Char(':')) ? QLatin1Char('[') + Host + QLatin1Char(']') : Host;
+    const QString port = Port == 80 ? QString() : QLatin1Char(':') + QString::number(Port);
+    return QStringLiteral("http://") + host + port + path;
+}
+
+SiteAddress ProductSite() {
+    return {QStringLiteral("www.parlovox.com"), 80};
+}
 
 std::optional<SiteAddress> ParseSite(const QString& text) {
     static const QRegularExpression named(
@@ -24,7 +35,7 @@ std::optional<SiteAddress> ParseSite(const QString& text) {
 }
 
 SiteAddress LoadSite(const QString& programFolder, const QProcessEnvironment& environment) {
-    SiteAddress site;
+    SiteAddress site = ProductSite();
     const QSettings file(programFolder + QStringLiteral("/parlovox.conf"), QSettings::IniFormat);
     for (const QString& text : {file.value(QStringLiteral("site")).toString(),
                                 environment.value(QStringLiteral("PARLOVOX_SITE"))}) {
@@ -33,4 +44,4 @@ SiteAddress LoadSite(const QString& programFolder, const QProcessEnvironment& en
     return site;
 }
 
-}  // namespace parlovox::updater
+}  // namespace parlovox::http
