@@ -82,7 +82,7 @@ void AgentNotifications::ChangeLanguage(const QString& key) {
         if (current->LanguageID() == chosen) return;
         current->SetLanguageID(chosen);
         if (current->LanguageID() != chosen) {
-            m_deps.State.LastMsgBoxAnswer = m_deps.Shell.MsgBox(
+            m_deps.Shell.MsgBox(
                 QStringLiteral("Error Switching Languages"),
                 QStringLiteral("You don't have that language installed! Please download more "
                                "languages and try again!"),
@@ -116,8 +116,7 @@ void AgentNotifications::IdleStart(const QString& characterId) {
 }
 
 void AgentNotifications::EndWithAlert(const QString& title, const QString& text) {
-    m_deps.State.LastMsgBoxAnswer =
-        m_deps.Shell.MsgBox(title, text, platform::MsgIcon::Critical, platform::MsgButtons::Ok);
+    m_deps.Shell.MsgBox(title, text, platform::MsgIcon::Critical, platform::MsgButtons::Ok);
     IgnoreFailure([&] { m_deps.DeleteSystemTrayIcon(); });
     m_deps.Shell.EndProgram();
 }

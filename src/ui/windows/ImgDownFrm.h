@@ -32,7 +32,7 @@ public:
         platform::Shell& Shell;
         /// Drives the wait for the server and the moving bar.
         platform::Clock& Clock;
-        /// Gives `CharPicsFolder` and `DownloadCharacterName`; receives `LastMsgBoxAnswer`.
+        /// Gives `CharPicsFolder` and `DownloadCharacterName`.
         app::ProcessState& State;
     };
 
