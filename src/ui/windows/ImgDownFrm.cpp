@@ -23,7 +23,7 @@ void SetColour(QWidget& widget, QPalette::ColorRole role, const QColor& colour) 
 
 ImgDownFrm::ImgDownFrm(Setup setup, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint),
-      m_controller({setup.Site, setup.State.CharPicsFolder, setup.State.DownloadCharacterName,
+      m_controller({setup.Site, setup.CharPicsFolder, setup.DownloadCharacterName,
                     setup.SupportEmail, setup.Shell, setup.Clock, *this,
                     [this] { CloseLater(); }}) {
     setObjectName(QStringLiteral("ImgDownFrm"));
