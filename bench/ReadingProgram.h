@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <any>
 #include <functional>
 #include <memory>
 
@@ -40,6 +41,9 @@ public:
     bool IsFormLoaded(const QString&) const override { return false; }
     void MoveForm(const QString&, int, int) override {}
     void FocusForm(const QString&) override {}
+
+private:
+    void ShowModalFormWith(const QString&, const std::any&) override {}
 };
 
 class NoOtherCopy final : public platform::InstanceLock {

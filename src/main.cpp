@@ -1,6 +1,7 @@
 // Parlovox: chooses the adapters, wires the program together and runs it.
 
 #include "app/Folders.h"
+#include "app/FormHandOffs.h"
 #include "app/ProgramFiles.h"
 #include "app/ProgramSettings.h"
 #include "app/WebLinks.h"
@@ -55,16 +56,20 @@ void RegisterForms(ui::QtFormHost& forms, ui::Program& program,
     };
     forms.Register(QStringLiteral("MatchupFrm"), [&, closer](QWidget* owner) -> QWidget* {
         return new ui::MatchupFrm(
-            {program.Matchups(), program.State(), forms, clock, shell, settings.Site,
+            {program.Matchups(), program.State().CharPicsFolder, forms, clock, shell, settings.Site,
              [&program] { return program.Monitor().Api().MyContacts(); },
              [&program] { return app::ListCharacterFiles(program.Characters().CharacterFolder()); },
              app::FileExists, closer(QStringLiteral("MatchupFrm"))},
             owner);
     });
-    forms.Register(QStringLiteral("ImgDownFrm"), [&](QWidget* owner) -> QWidget* {
-        return new ui::ImgDownFrm(
-            {settings.Site, settings.SupportEmail, shell, clock, program.State()}, owner);
-    });
+    forms.Register<app::PictureDownload>(
+        QStringLiteral("ImgDownFrm"),
+        [&](QWidget* owner, app::PictureDownload& download) -> QDialog* {
+            return new ui::ImgDownFrm(
+                {settings.Site, settings.SupportEmail, shell, clock, program.State().CharPicsFolder,
+                 download.DownloadCharacterName},
+                owner);
+        });
     forms.Register(QStringLiteral("QuickMsgFRM"), [&, closer](QWidget* owner) -> QWidget* {
         return new ui::QuickMsgFRM(
             {program.State(), shell, settings.SupportEmail,
@@ -72,10 +77,12 @@ void RegisterForms(ui::QtFormHost& forms, ui::Program& program,
              closer(QStringLiteral("QuickMsgFRM"))},
             owner);
     });
-    forms.Register(QStringLiteral("LangFRM"), [&, closer](QWidget* owner) -> QWidget* {
-        return new ui::LangFRM(
-            {program.State(), shell, settings.Site, closer(QStringLiteral("LangFRM"))}, owner);
-    });
+    forms.Register<app::LanguageChoice>(
+        QStringLiteral("LangFRM"),
+        [&, closer](QWidget* owner, app::LanguageChoice& choice) -> QDialog* {
+            return new ui::LangFRM(
+                {choice, shell, settings.Site, closer(QStringLiteral("LangFRM"))}, owner);
+        });
     forms.Register(QStringLiteral("MoreOptionsFrm"), [&program](QWidget* owner) -> QWidget* {
         return new ui::MoreOptionsFrm(program.Extras(), program.State(), owner);
     });

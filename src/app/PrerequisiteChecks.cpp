@@ -8,8 +8,7 @@
 namespace parlovox::app {
 
 void PrerequisiteChecks::Tell(const QString& title, const QString& text, platform::MsgIcon icon) {
-    m_deps.State.LastMsgBoxAnswer =
-        m_deps.Shell.MsgBox(title, text, icon, platform::MsgButtons::Ok);
+    m_deps.Shell.MsgBox(title, text, icon, platform::MsgButtons::Ok);
 }
 
 void PrerequisiteChecks::End() {
@@ -57,7 +56,6 @@ void PrerequisiteChecks::CheckAgentAndSpeech() {
                                "Spoken Audio' checkbox in the 'Character Options' window. Would "
                                "you like to view the 'Character Options' window now?"),
             platform::MsgIcon::Information, platform::MsgButtons::YesNo);
-        m_deps.State.LastMsgBoxAnswer = answer;
         if (answer == platform::MsgYes) {
             m_deps.Agent.ShowPropertySheet(QStringLiteral("Output"));
             Tell(QStringLiteral("Play Spoken Audio"),

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/MainWindow.h"
-#include "app/ProcessState.h"
 #include "app/ProgramSettings.h"
 #include "platform/agent/Agent.h"
 #include "platform/shell/Shell.h"
@@ -16,7 +15,6 @@ namespace parlovox::app {
 class PrerequisiteChecks {
 public:
     struct Dependencies {
-        ProcessState& State;
         platform::Agent& Agent;
         platform::Shell& Shell;
         MainWindow& MainFrm;

@@ -26,13 +26,6 @@ struct ProcessState {
     /// The once-only start-up steps have run.
     bool StartupDone = false;
 
-    /// The answer of the last yes/no message box (Yes is 6).
-    qint32 LastMsgBoxAnswer = 0;
-    /// Carries a character's language into the language window and the choice back out.
-    qint16 ChosenLanguageId = 0;
-    /// The character whose picture the download window fetches.
-    QString DownloadCharacterName;
-
     bool ReadingActive = false;
     qint32 ReadingWindowHandle = 0;
     qint16 ReadingWindowTop = 0;

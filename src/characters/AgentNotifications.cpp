@@ -1,6 +1,7 @@
 #include "characters/AgentNotifications.h"
 
 #include "app/Failure.h"
+#include "app/FormHandOffs.h"
 #include "app/TextHelpers.h"
 #include "characters/Emoticons.h"
 #include "platform/PlatformError.h"
@@ -65,24 +66,25 @@ void AgentNotifications::MoveBelow(const QString& form, const QString& key) {
 
 void AgentNotifications::ChangeLanguage(const QString& key) {
     // Every step goes on when the character is not loaded: only what needs it is skipped, and
-    // the window opens all the same.
-    IgnoreFailure(
-        [&] { m_deps.State.ChosenLanguageId = m_deps.Agent.Character(key)->LanguageID(); });
+    // the window opens all the same, on no language.
+    app::LanguageChoice choice;
+    IgnoreFailure([&] { choice.LanguageId = m_deps.Agent.Character(key)->LanguageID(); });
     const QString form = QStringLiteral("LangFRM");
     MoveBelow(form, key);
     IgnoreFailure([&] { m_deps.SetRestoreItemEnabled(false); });
-    IgnoreFailure([&] { m_deps.Forms.ShowForm(form, true); });
+    IgnoreFailure([&] { m_deps.Forms.ShowModalForm(form, choice); });
     IgnoreFailure([&] { m_deps.SetRestoreItemEnabled(true); });
 
     // The character may have been removed while the window was open.
     const auto current = m_deps.Characters.Loaded().CharacterFor(key);
     if (!current) return;
     IgnoreFailure([&] {
-        const qint16 chosen = m_deps.State.ChosenLanguageId;
+        // Closed without a choice, the window leaves the language it opened on.
+        const qint16 chosen = choice.ChosenLanguageId.value_or(choice.LanguageId);
         if (current->LanguageID() == chosen) return;
         current->SetLanguageID(chosen);
         if (current->LanguageID() != chosen) {
-            m_deps.State.LastMsgBoxAnswer = m_deps.Shell.MsgBox(
+            m_deps.Shell.MsgBox(
                 QStringLiteral("Error Switching Languages"),
                 QStringLiteral("You don't have that language installed! Please download more "
                                "languages and try again!"),
@@ -116,8 +118,7 @@ void AgentNotifications::IdleStart(const QString& characterId) {
 }
 
 void AgentNotifications::EndWithAlert(const QString& title, const QString& text) {
-    m_deps.State.LastMsgBoxAnswer =
-        m_deps.Shell.MsgBox(title, text, platform::MsgIcon::Critical, platform::MsgButtons::Ok);
+    m_deps.Shell.MsgBox(title, text, platform::MsgIcon::Critical, platform::MsgButtons::Ok);
     IgnoreFailure([&] { m_deps.DeleteSystemTrayIcon(); });
     m_deps.Shell.EndProgram();
 }

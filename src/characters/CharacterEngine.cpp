@@ -145,7 +145,6 @@ void CharacterEngine::AskForMoreCharacters(const QString& title, const QString& 
     const int answer = m_deps.Shell.MsgBox(
         title, firstLine + page + CrLf + QStringLiteral("Would you like to go there now?"),
         platform::MsgIcon::Critical, platform::MsgButtons::YesNo);
-    m_deps.State.LastMsgBoxAnswer = answer;
     if (answer == platform::MsgYes) IgnoreFailure([&] { m_deps.Shell.Open(page); });
 }
 
@@ -177,7 +176,7 @@ void CharacterEngine::LoadContactCharacter(const QString& contactKey) {
                 character = m_deps.Agent.Character(contactKey);
             } catch (const platform::PlatformError&) {
                 // Nothing is recorded, so a later request for the contact tries again.
-                m_deps.State.LastMsgBoxAnswer = m_deps.Shell.MsgBox(
+                m_deps.Shell.MsgBox(
                     QStringLiteral("Error loading Character!"),
                     QStringLiteral("Character can't be loaded for this new contact!"),
                     platform::MsgIcon::Critical, platform::MsgButtons::Ok);

@@ -1,6 +1,7 @@
 #include "sim/ScenarioRunner.h"
 
 #include "app/Folders.h"
+#include "app/FormHandOffs.h"
 #include "app/LanguageTable.h"
 #include "app/ProgramSettings.h"
 #include "characters/MatchupStore.h"
@@ -91,7 +92,9 @@ ScenarioRunner::ScenarioRunner(TraceSink& sink) : m_sink(sink), m_view(sink), m_
         if (setText) line.Add("text", action.Text);
         m_sink.Write(line);
     };
-    m_forms.Behave = [this](const QString& name) { BehaveInWindow(name); };
+    m_forms.Behave = [this](const QString& name, const std::any& handOff) {
+        BehaveInWindow(name, handOff);
+    };
     m_forms.Opened = [this](const QString& name) {
         if (name != QLatin1String("QuickMsgFRM")) return;
         ui::Program& program = *m_program;
@@ -452,10 +455,12 @@ void ScenarioRunner::RaiseAgentEvent(const QJsonObject& o) {
     }
 }
 
-void ScenarioRunner::BehaveInWindow(const QString& name) {
+void ScenarioRunner::BehaveInWindow(const QString& name, const std::any& handOff) {
     ui::Program& program = *m_program;
     if (name == QLatin1String("LangFRM")) {
-        ui::LangFRMController window({program.State(), m_shell, program.Adapters().Site,
+        app::LanguageChoice* const language = app::HandOffAs<app::LanguageChoice>(handOff);
+        if (language == nullptr) return;  // the window is made only for a character's language
+        ui::LangFRMController window({*language, m_shell, program.Adapters().Site,
                                       [this, name] { m_forms.UnloadForm(name); }});
         window.Form_Load();
         const QJsonValue choice = m_languageChoices.empty() ? QJsonValue(QStringLiteral("close"))
@@ -471,7 +476,7 @@ void ScenarioRunner::BehaveInWindow(const QString& name) {
         window.ChangeButt_Click();
     } else if (name == QLatin1String("MatchupFrm")) {
         ui::MatchupFrmController window(
-            {program.Matchups(), program.State(), m_forms, m_clock, m_shell,
+            {program.Matchups(), program.State().CharPicsFolder, m_forms, m_clock, m_shell,
              program.Adapters().Site, [this] { return m_messenger.MyContacts(); },
              [&program] { return app::ListCharacterFiles(program.Characters().CharacterFolder()); },
              app::FileExists, [this, name] { m_forms.UnloadForm(name); }});

@@ -13,6 +13,7 @@
 
 #include <QTemporaryDir>
 
+#include <any>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -37,7 +38,7 @@ private:
     void QueueAnswers(const QJsonArray& answers, int lineNumber);
     void Click(const QString& control);
     void RaiseAgentEvent(const QJsonObject& line);
-    void BehaveInWindow(const QString& name);
+    void BehaveInWindow(const QString& name, const std::any& handOff);
     void TraceAgent(const platform::AgentOperation& op);
     [[nodiscard]] QString RelativeTo(const QString& folder, const QString& path) const;
 

@@ -37,14 +37,14 @@ void TraceView::ListChanged(const controls::CoolListChange& change) {
     m_sink.Write(line);
 }
 
-void TraceForms::ShowForm(const QString& name, bool modal) {
+void TraceForms::Show(const QString& name, bool modal, const std::any& handOff) {
     m_sink.Write(TraceLine("form").Add("op", "show").Add("name", name).Add("modal", modal));
     m_loaded.insert(name);
     if (!modal) {
         if (Opened) Opened(name);
         return;
     }
-    if (Behave) Behave(name);
+    if (Behave) Behave(name, handOff);
     UnloadForm(name);
 }
 

@@ -9,6 +9,7 @@
 
 #include <QSet>
 
+#include <any>
 #include <functional>
 
 namespace parlovox::sim {
@@ -36,18 +37,24 @@ private:
 class TraceForms final : public app::FormHost {
 public:
     explicit TraceForms(TraceSink& sink) : m_sink(sink) {}
-    void ShowForm(const QString& name, bool modal) override;
+    void ShowForm(const QString& name, bool modal) override { Show(name, modal, {}); }
     void UnloadForm(const QString& name) override;
     bool IsFormLoaded(const QString& name) const override { return m_loaded.contains(name); }
     void MoveForm(const QString&, int, int) override {}
     void FocusForm(const QString&) override {}
 
-    /// What a modal window does while it is open (the user's scripted actions).
-    std::function<void(const QString& name)> Behave;
+    /// What a modal window does while it is open (the user's scripted actions), with what its
+    /// opener handed it (read with app::HandOffAs; empty when nothing was).
+    std::function<void(const QString& name, const std::any& handOff)> Behave;
     /// Called when a window that is not modal has opened.
     std::function<void(const QString& name)> Opened;
 
 private:
+    void ShowModalFormWith(const QString& name, const std::any& handOff) override {
+        Show(name, true, handOff);
+    }
+    void Show(const QString& name, bool modal, const std::any& handOff);
+
     TraceSink& m_sink;
     QSet<QString> m_loaded;
 };

@@ -27,7 +27,7 @@ Program::Program(ProgramAdapters adapters)
                  app::FolderExists}),
       m_monitor({m_state, &m_adapters.Messenger, m_mainFrm, m_characters, m_adapters.Agent,
                  m_adapters.Shell, m_adapters.Clock, [this] { m_loader.RunStartupSequence(); }}),
-      m_checks({m_state, m_adapters.Agent, m_adapters.Shell, m_mainFrm,
+      m_checks({m_adapters.Agent, m_adapters.Shell, m_mainFrm,
                 [this] { m_mainFrm.EnsureCreated(); }, m_adapters.Environment.ProgramFolder,
                 m_adapters.Environment.CommandLine, m_adapters.Site}),
       m_notifications(

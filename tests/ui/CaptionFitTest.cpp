@@ -239,17 +239,16 @@ TEST_F(CaptionFitTest, EveryCaptionOfEveryWindowFitsItsControl) {
         [](const QString&) {}, &window);
     small(about);
 
-    program->State().ChosenLanguageId = 1033;
-    LangFRM language({program->State(), shell, app::SiteAddress{u"localhost"_s, 80}, [] {}},
-                     &window);
+    app::LanguageChoice english{1033};
+    LangFRM language({english, shell, app::SiteAddress{u"localhost"_s, 80}, [] {}}, &window);
     small(language);
 
     program->State().AccountKey = u"Software\\Parlovox\\me@x"_s;
     messenger.Contacts = {{u"ann@x"_s, u"Ann"_s}, {u"bob@x"_s, u"Bob"_s}};
     characters::MatchupStore matchups(program->Reg(), program->State());
     MatchupFrm matchup(
-        {matchups, program->State(), forms, clock, shell, app::SiteAddress{u"localhost"_s, 80},
-         [this] { return messenger.MyContacts(); },
+        {matchups, program->State().CharPicsFolder, forms, clock, shell,
+         app::SiteAddress{u"localhost"_s, 80}, [this] { return messenger.MyContacts(); },
          [] {
              return QStringList{u"genie.acs"_s, u"merlin.acs"_s, u"peedy.acs"_s};
          },

@@ -9,7 +9,7 @@ namespace parlovox::platform {
 enum class MsgIcon { Information, Critical };
 enum class MsgButtons { Ok, YesNo };
 
-/// Answers of a message box, with the numbers the program stores in LastMsgBoxAnswer.
+/// Answers of a message box, with the program's own numbers for them.
 enum MsgAnswer : int { MsgOk = 1, MsgYes = 6, MsgNo = 7 };
 
 /// Thrown by a non-interactive shell's EndProgram so that tests and the scenario runner

@@ -1,6 +1,7 @@
 #include "ui/controls/ImgListModel.h"
 
 #include "app/Failure.h"
+#include "app/FormHandOffs.h"
 #include "platform/PlatformError.h"
 
 #include <cmath>
@@ -90,7 +91,7 @@ void ImgListModel::FillListsWithMatchupsFromRegistry() {
         const QString k = matchups.MatchupContactAt(i);
         if (!KeyInList(c)) {
             const QString picture =
-                m_deps.State.CharPicsFolder + QLatin1Char('/') + c + QStringLiteral(".gif");
+                m_deps.CharPicsFolder + QLatin1Char('/') + c + QStringLiteral(".gif");
             AddItem(m_deps.FileExists(picture) ? picture : QString(), c);
         }
         IgnoreFailure([&] {
@@ -114,10 +115,10 @@ void ImgListModel::DropOnPanel(int n, const QString& contactKey) {
 void ImgListModel::ItemImage_Click(int n) {
     if (n < 0 || n > m_lastIndex || !m_panels[size_t(n)]->PictureClickable) return;
     Panel& panel = *m_panels[size_t(n)];
-    m_deps.State.DownloadCharacterName = panel.Caption;
-    IgnoreFailure([&] { m_deps.Forms.ShowForm(QStringLiteral("ImgDownFrm"), true); });
+    app::PictureDownload download{panel.Caption};
+    IgnoreFailure([&] { m_deps.Forms.ShowModalForm(QStringLiteral("ImgDownFrm"), download); });
     const QString picture =
-        m_deps.State.CharPicsFolder + QLatin1Char('/') + panel.Caption + QStringLiteral(".gif");
+        m_deps.CharPicsFolder + QLatin1Char('/') + panel.Caption + QStringLiteral(".gif");
     if (m_deps.FileExists(picture)) {
         panel.Picture = picture;
         panel.PictureClickable = false;

@@ -2,7 +2,6 @@
 
 #include "app/FormHost.h"
 #include "app/KeyedCollection.h"
-#include "app/ProcessState.h"
 #include "characters/MatchupStore.h"
 #include "platform/timer/Clock.h"
 #include "ui/controls/CoolListModel.h"
@@ -49,7 +48,8 @@ public:
 
     struct Dependencies {
         characters::MatchupStore& Matchups;
-        app::ProcessState& State;
+        /// Where the characters' pictures are: "<name>.gif".
+        QString CharPicsFolder;
         app::FormHost& Forms;
         platform::Clock& Clock;
         /// Takes a contact off the matchup window's contact list.

@@ -142,7 +142,7 @@ void MainFrmController::Form_Load() {
 
     const QString characterFolder = state.WindowsDirectory + QStringLiteral("msagent/chars/");
     if (!m_deps.FolderExists(characterFolder)) {
-        state.LastMsgBoxAnswer = m_deps.Shell.MsgBox(
+        m_deps.Shell.MsgBox(
             QStringLiteral("Character Directory not found!"),
             QStringLiteral("The character directory is not avaiable! Please reinstall Parlovox to "
                            "fix this problem!") +
@@ -312,14 +312,13 @@ void MainFrmController::HelpButt_Click() {
 }
 
 void MainFrmController::ParlovoxMenuExit_Click() {
-    app::ProcessState& state = m_deps.State;
-    if (state.ReadingActive) {
-        state.LastMsgBoxAnswer = m_deps.Shell.MsgBox(
+    if (m_deps.State.ReadingActive) {
+        const int answer = m_deps.Shell.MsgBox(
             QStringLiteral("Closing Parlovox"),
             QStringLiteral("There is a conversation currently being monitered for reading. Close "
                            "Parlovox anyway?"),
             platform::MsgIcon::Critical, platform::MsgButtons::YesNo);
-        if (state.LastMsgBoxAnswer != platform::MsgYes) return;
+        if (answer != platform::MsgYes) return;
     }
     DeleteSystemTrayIcon();
     m_deps.Shell.EndProgram();
@@ -490,9 +489,8 @@ void MainFrmController::SoundSchemeList_Click(int index) {
 }
 
 void MainFrmController::CharMatchupButt_Click() {
-    app::ProcessState& state = m_deps.State;
-    if (state.ReadingActive) {
-        state.LastMsgBoxAnswer = m_deps.Shell.MsgBox(
+    if (m_deps.State.ReadingActive) {
+        m_deps.Shell.MsgBox(
             QStringLiteral("Can't Add/Edit Matchup While In Conversation!"),
             QStringLiteral("There is a conversation currently being monitered for reading!") +
                 app::CrLf +

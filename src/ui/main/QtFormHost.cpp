@@ -27,12 +27,12 @@ QPoint QtFormHost::CentreFor(const QSize& size) const {
     return area.center() - QPoint(size.width() / 2, size.height() / 2);
 }
 
-void QtFormHost::ShowForm(const QString& name, bool modal) {
+void QtFormHost::Show(const QString& name, bool modal, const std::any& handOff) {
     QPointer<QWidget> form = m_loaded.value(name);
     if (form.isNull()) {
         const auto factory = m_factories.constFind(name);
         if (factory == m_factories.cend()) return;  // a window this program does not have yet
-        form = (*factory)(m_owner);
+        form = (*factory)(m_owner, handOff);
         if (form.isNull()) return;
         form->setAttribute(Qt::WA_DeleteOnClose);
         m_loaded.insert(name, form);

@@ -245,8 +245,7 @@ void ImgDownController::ShowError(const QString& title, const QString& text) {
     // nothing.
     m_phase = Phase::Ending;
     StopTimers();
-    m_deps.State.LastMsgBoxAnswer =
-        m_deps.Shell.MsgBox(title, text, platform::MsgIcon::Critical, platform::MsgButtons::Ok);
+    m_deps.Shell.MsgBox(title, text, platform::MsgIcon::Critical, platform::MsgButtons::Ok);
 }
 
 void ImgDownController::ShowImageNotFound() {

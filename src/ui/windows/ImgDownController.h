@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/ProcessState.h"
 #include "app/ProgramSettings.h"
 #include "http/Exchange.h"
 #include "http/ResponseReader.h"
@@ -74,8 +73,6 @@ public:
         platform::Shell& Shell;
         /// Drives the wait for the server and the moving bar.
         platform::Clock& Clock;
-        /// Receives `LastMsgBoxAnswer`.
-        app::ProcessState& State;
         ImgDownView& View;
         /// Closes the window. Called at most once, possibly from inside a socket event, so it
         /// must not destroy this object before returning (the dialog closes on the next pass

@@ -23,8 +23,8 @@ void SetColour(QWidget& widget, QPalette::ColorRole role, const QColor& colour) 
 
 ImgDownFrm::ImgDownFrm(Setup setup, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint),
-      m_controller({setup.Site, setup.State.CharPicsFolder, setup.State.DownloadCharacterName,
-                    setup.SupportEmail, setup.Shell, setup.Clock, setup.State, *this,
+      m_controller({setup.Site, setup.CharPicsFolder, setup.DownloadCharacterName,
+                    setup.SupportEmail, setup.Shell, setup.Clock, *this,
                     [this] { CloseLater(); }}) {
     setObjectName(QStringLiteral("ImgDownFrm"));
     // No caption bar, so the user cannot move it; as a dialog it is centred on its owner and

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/ProcessState.h"
 #include "app/ProgramSettings.h"
 #include "platform/shell/Shell.h"
 #include "platform/timer/Clock.h"
@@ -16,11 +15,11 @@ namespace parlovox::ui {
 /// The character picture download window: a small frameless dialog with a message, a
 /// progress strip and a cancel button. It only draws; the download is its controller's.
 ///
-/// The form host sets `DownloadCharacterName`, builds the window with the picture list as its
-/// owner and runs it modally (exec()); the download starts when the window is first shown and
-/// the window closes itself when the download has ended. Esc works like the cancel button.
-/// Destroying the window, Unload(), or reject() on the hidden window drop the download
-/// silently, as signing out does.
+/// The form host builds the window for the character that the picture list hands it, with the
+/// list as its owner, and runs it modally (exec()); the download starts when the window is
+/// first shown and the window closes itself when the download has ended. Esc works like the
+/// cancel button. Destroying the window, Unload(), or reject() on the hidden window drop the
+/// download silently, as signing out does.
 class ImgDownFrm final : public QDialog, private ImgDownView {
     Q_OBJECT
 
@@ -32,8 +31,9 @@ public:
         platform::Shell& Shell;
         /// Drives the wait for the server and the moving bar.
         platform::Clock& Clock;
-        /// Gives `CharPicsFolder` and `DownloadCharacterName`; receives `LastMsgBoxAnswer`.
-        app::ProcessState& State;
+        QString CharPicsFolder;
+        /// The character whose picture is fetched, as its panel shows the name.
+        QString DownloadCharacterName;
     };
 
     explicit ImgDownFrm(Setup setup, QWidget* owner = nullptr);

@@ -24,12 +24,11 @@ void LangFRMController::Form_Load() {
         m_languageList.AddItem(QString(), QString::fromLatin1(language.Display),
                                QLatin1Char('%') + QString::number(language.Id));
     }
-    m_languageList.SelectKey(QLatin1Char('%') + QString::number(m_deps.State.ChosenLanguageId),
-                             true);
+    m_languageList.SelectKey(QLatin1Char('%') + QString::number(m_deps.Choice.LanguageId), true);
 }
 
 void LangFRMController::ChangeButt_Click() {
-    m_deps.State.ChosenLanguageId = app::LanguageIdFromEntry(m_languageList.GetSelectedKey());
+    m_deps.Choice.ChosenLanguageId = app::LanguageIdFromEntry(m_languageList.GetSelectedKey());
     CloseButt_Click();
 }
 

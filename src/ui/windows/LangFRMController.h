@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ProcessState.h"
+#include "app/FormHandOffs.h"
 #include "app/ProgramSettings.h"
 #include "platform/shell/Shell.h"
 #include "ui/controls/CoolListModel.h"
@@ -10,11 +10,12 @@
 namespace parlovox::ui {
 
 /// The language window: the 31 languages, the character's own selected; Change hands the
-/// selected one back in ChosenLanguageId, Close leaves it as it came.
+/// selected one back to the opener, Close hands back no choice.
 class LangFRMController {
 public:
     struct Dependencies {
-        app::ProcessState& State;
+        /// The opener's: the language to open on, and where the chosen one goes.
+        app::LanguageChoice& Choice;
         platform::Shell& Shell;
         app::SiteAddress Site;
         /// Closes the window and gives the main window the focus.

@@ -21,7 +21,7 @@ using app::IgnoreFailure;
 MatchupFrmController::MatchupFrmController(Dependencies dependencies)
     : m_deps(std::move(dependencies)),
       m_contactList(ContactListSettings(), this),
-      m_matchUpList({m_deps.Matchups, m_deps.State, m_deps.Forms, m_deps.Clock,
+      m_matchUpList({m_deps.Matchups, m_deps.CharPicsFolder, m_deps.Forms, m_deps.Clock,
                      [this](const QString& key) { m_contactList.RemoveItem(key); },
                      m_deps.FileExists}) {}
 
@@ -40,7 +40,7 @@ void MatchupFrmController::Form_Load() {
     for (const QString& file : m_deps.CharacterFiles()) {
         const QString name = file.left(file.size() - 4);
         const QString picture =
-            m_deps.State.CharPicsFolder + QLatin1Char('/') + name + QStringLiteral(".gif");
+            m_deps.CharPicsFolder + QLatin1Char('/') + name + QStringLiteral(".gif");
         m_matchUpList.AddItem(m_deps.FileExists(picture) ? picture : QString(), name);
     }
     m_matchUpList.FillListsWithMatchupsFromRegistry();

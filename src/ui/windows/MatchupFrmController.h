@@ -19,7 +19,8 @@ class MatchupFrmController final : private controls::CoolListListener {
 public:
     struct Dependencies {
         characters::MatchupStore& Matchups;
-        app::ProcessState& State;
+        /// Where the characters' pictures are: "<name>.gif".
+        QString CharPicsFolder;
         app::FormHost& Forms;
         platform::Clock& Clock;
         platform::Shell& Shell;

@@ -194,9 +194,8 @@ void QuickMsgController::ShowSendFailure() {
     const QString text =
         QStringLiteral("Parlovox is unable to send your quick message. Try sending it manually!") +
         app::CrLf + QStringLiteral("Please report this to ") + m_deps.SupportEmail;
-    m_deps.State.LastMsgBoxAnswer =
-        m_deps.Shell.MsgBox(QStringLiteral("Unable to send Quick message!"), text,
-                            platform::MsgIcon::Critical, platform::MsgButtons::Ok);
+    m_deps.Shell.MsgBox(QStringLiteral("Unable to send Quick message!"), text,
+                        platform::MsgIcon::Critical, platform::MsgButtons::Ok);
 }
 
 void QuickMsgController::CloseBar() {

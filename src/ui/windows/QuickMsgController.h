@@ -39,7 +39,8 @@ public:
 class QuickMsgController final {
 public:
     struct Dependencies {
-        app::ProcessState& State;
+        /// Read for the conversation being read: `ReadingActive`, `ReadingWindowHandle`.
+        const app::ProcessState& State;
         platform::Shell& Shell;
         /// Named in the message shown when a quick message cannot be sent.
         QString SupportEmail;

@@ -113,7 +113,6 @@ protected:
     RecordingView view;
     platform::RecordingShell shell;
     platform::VirtualClock clock;
-    app::ProcessState state;
     FakeSite site{[this] { Poke(); }};
     std::unique_ptr<ImgDownController> controller;
     int closes = 0;
@@ -132,16 +131,8 @@ protected:
             ++closes;
             Poke();
         };
-        controller = std::make_unique<ImgDownController>(
-            ImgDownController::Dependencies{{u"127.0.0.1"_s, site.Port()},
-                                            folder,
-                                            name,
-                                            Support,
-                                            shell,
-                                            clock,
-                                            state,
-                                            view,
-                                            close});
+        controller = std::make_unique<ImgDownController>(ImgDownController::Dependencies{
+            {u"127.0.0.1"_s, site.Port()}, folder, name, Support, shell, clock, view, close});
         // Connected after the controller's own handler, so it counts arrivals already read.
         QObject::connect(Socket(), &QTcpSocket::readyRead, [this] {
             ++arrivals;
@@ -385,13 +376,11 @@ TEST_F(ImgDownTest, RefusesNamesThatWouldLeaveThePictureFolder) {
     for (const QString& name : names) {
         SCOPED_TRACE(Shown(name));
         shell.MessageBoxes.clear();
-        state.LastMsgBoxAnswer = 0;
         closes = 0;
         Start(name);
         // Nothing is sent and the window closes at once.
         EXPECT_EQ(Socket()->state(), QAbstractSocket::UnconnectedState);
         EXPECT_EQ(Boxes(), QStringList{NotFoundBox(name)}) << Shown(Boxes().join(u" || "_s));
-        EXPECT_EQ(state.LastMsgBoxAnswer, platform::MsgOk);
         EXPECT_EQ(closes, 1);
 
         // Cancelling such a download, started or not, removes nothing either.

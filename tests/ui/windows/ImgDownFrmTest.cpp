@@ -31,15 +31,16 @@ protected:
     test::TempFolder temp;
     platform::RecordingShell shell;
     platform::VirtualClock clock;
-    app::ProcessState state;
+    const QString charPics = temp.Path(u"CharPics"_s);
     std::unique_ptr<ImgDownFrm> frm;
 
-    ImgDownFrmTest() {
-        state.CharPicsFolder = temp.Path(u"CharPics"_s);
-        state.DownloadCharacterName = u"<b>Rufo</b>"_s;
+    ImgDownFrmTest() { Make(u"<b>Rufo</b>"_s); }
+
+    /// The window for one character's picture.
+    void Make(const QString& name) {
         // Port 9 on 127.0.0.1: nothing listens there, and these tests never start the download.
-        frm = std::make_unique<ImgDownFrm>(
-            ImgDownFrm::Setup{{u"127.0.0.1"_s, 9}, u"help@example.com"_s, shell, clock, state});
+        frm = std::make_unique<ImgDownFrm>(ImgDownFrm::Setup{
+            {u"127.0.0.1"_s, 9}, u"help@example.com"_s, shell, clock, charPics, name});
     }
 
     template <typename Widget>
@@ -79,18 +80,14 @@ TEST_F(ImgDownFrmTest, LaysOutItsControlsInAFramelessWindow) {
 }
 
 TEST_F(ImgDownFrmTest, EscCancelsButUnloadingKeepsThePicture) {
-    ASSERT_TRUE(QDir().mkpath(state.CharPicsFolder));
-    state.DownloadCharacterName = u"Rufo"_s;
-    const QString picture = state.CharPicsFolder + u"/Rufo.gif"_s;
+    ASSERT_TRUE(QDir().mkpath(charPics));
+    const QString picture = charPics + u"/Rufo.gif"_s;
     const auto makePicture = [&picture] {
         QFile file(picture);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("old");
     };
-    const auto makeFrm = [this] {
-        frm = std::make_unique<ImgDownFrm>(
-            ImgDownFrm::Setup{{u"127.0.0.1"_s, 9}, u"help@example.com"_s, shell, clock, state});
-    };
+    const auto makeFrm = [this] { Make(u"Rufo"_s); };
 
     // The form host hides a window and then rejects it when it unloads it (signing out).
     makePicture();

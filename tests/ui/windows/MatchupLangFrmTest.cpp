@@ -1,4 +1,5 @@
 #include "app/Folders.h"
+#include "app/FormHandOffs.h"
 #include "app/RegFunctions.h"
 #include "characters/MatchupStore.h"
 #include "demo/client/SimMessenger.h"
@@ -14,10 +15,12 @@
 
 #include <QDir>
 #include <QDropEvent>
+#include <QFile>
 #include <QGroupBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -42,11 +45,10 @@ void DropText(QWidget* target, const QString& text) {
 }
 
 TEST(LangFRM, OpensOnTheCharactersLanguageAndEscAppliesTheSelection) {
-    app::ProcessState state;
-    state.ChosenLanguageId = 1033;
+    app::LanguageChoice choice{1033};
     platform::RecordingShell shell;
     int closed = 0;
-    LangFRM window({state, shell, app::SiteAddress{u"localhost"_s, 80}, [&closed] { ++closed; }},
+    LangFRM window({choice, shell, app::SiteAddress{u"localhost"_s, 80}, [&closed] { ++closed; }},
                    nullptr);
     window.show();
     controls::CoolListModel& list = window.Controller().LanguageList();
@@ -58,24 +60,72 @@ TEST(LangFRM, OpensOnTheCharactersLanguageAndEscAppliesTheSelection) {
     window.close();  // the title bar's close box
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(closed, 0);
+    EXPECT_EQ(choice.ChosenLanguageId, std::nullopt);
 
     list.SelectKey(u"%3082"_s, true);
     QTest::keyClick(&window, Qt::Key_Escape);
-    EXPECT_EQ(state.ChosenLanguageId, 3082);
+    EXPECT_EQ(choice.ChosenLanguageId, 3082);
     EXPECT_EQ(closed, 1);
 }
 
-TEST(LangFRM, CloseLeavesTheLanguageAndGetMoreOpensThePage) {
-    app::ProcessState state;
-    state.ChosenLanguageId = 1036;
+TEST(LangFRM, CloseMakesNoChoiceAndGetMoreOpensThePage) {
+    app::LanguageChoice choice{1036};
     platform::RecordingShell shell;
-    LangFRM window({state, shell, app::SiteAddress{u"localhost"_s, 80}, [] {}}, nullptr);
+    LangFRM window({choice, shell, app::SiteAddress{u"localhost"_s, 80}, [] {}}, nullptr);
     window.Controller().LanguageList().SelectKey(u"%1031"_s, true);
     QTest::mouseClick(window.findChild<QPushButton*>(u"CloseButt"_s), Qt::LeftButton);
-    EXPECT_EQ(state.ChosenLanguageId, 1036);
+    EXPECT_EQ(choice.ChosenLanguageId, std::nullopt) << "the selection was not chosen";
+    EXPECT_EQ(choice.LanguageId, 1036);
     QTest::mouseClick(window.findChild<QPushButton*>(u"GetLangButt"_s), Qt::LeftButton);
     ASSERT_EQ(shell.Launches.size(), 1);
     EXPECT_EQ(shell.Launches[0].Target, u"http://localhost/parlovox/download/langauges.html"_s);
+}
+
+TEST(LangFRM, ShownByTheFormHostEachShowingOpensOnItsOwnLanguageAndAnswersOnlyItsOpener) {
+    platform::RecordingShell shell;
+    QtFormHost forms{nullptr};
+    int made = 0;
+    forms.Register<app::LanguageChoice>(
+        u"LangFRM"_s, [&](QWidget* owner, app::LanguageChoice& choice) -> QDialog* {
+            ++made;
+            return new LangFRM({choice, shell, app::SiteAddress{u"localhost"_s, 80},
+                                [&forms] { forms.UnloadForm(u"LangFRM"_s); }},
+                               owner);
+        });
+    // The user's part, once the window runs; it always ends the showing with a button.
+    QString openedOn;
+    const auto onceShown = [&](const QString& select, const QString& button) {
+        QTimer::singleShot(0, [&forms, &openedOn, select, button] {
+            auto* window = dynamic_cast<LangFRM*>(forms.Form(u"LangFRM"_s));
+            ASSERT_NE(window, nullptr);
+            openedOn = window->Controller().LanguageList().GetSelectedKey();
+            window->Controller().LanguageList().SelectKey(select, true);
+            QTest::mouseClick(window->findChild<QPushButton*>(button), Qt::LeftButton);
+        });
+    };
+
+    app::LanguageChoice first{1033};
+    onceShown(u"%3082"_s, u"ChangeButt"_s);
+    forms.ShowModalForm(u"LangFRM"_s, first);
+    EXPECT_EQ(openedOn, u"%1033"_s);
+    EXPECT_EQ(first.ChosenLanguageId, 3082);
+    EXPECT_FALSE(forms.IsFormLoaded(u"LangFRM"_s));
+
+    // The next character's window knows nothing of the last answer.
+    app::LanguageChoice second{1036};
+    onceShown(u"%1031"_s, u"CloseButt"_s);
+    forms.ShowModalForm(u"LangFRM"_s, second);
+    EXPECT_EQ(openedOn, u"%1036"_s);
+    EXPECT_EQ(second.ChosenLanguageId, std::nullopt);
+    EXPECT_EQ(first.ChosenLanguageId, 3082);
+    EXPECT_EQ(made, 2);
+
+    // Without a language to open on there is no window to show.
+    forms.ShowForm(u"LangFRM"_s, true);
+    app::PictureDownload notALanguage{u"alpha"_s};
+    forms.ShowModalForm(u"LangFRM"_s, notALanguage);
+    EXPECT_EQ(made, 2);
+    EXPECT_FALSE(forms.IsFormLoaded(u"LangFRM"_s));
 }
 
 class MatchupFrmTest : public ::testing::Test {
@@ -103,9 +153,9 @@ protected:
         matchups.LoadMatchupsFromRegistry();
         return std::make_unique<MatchupFrm>(
             MatchupFrmController::Dependencies{
-                matchups, state, forms, clock, shell, app::SiteAddress{u"localhost"_s, 80},
-                [this] { return messenger.MyContacts(); }, [this] { return characterFiles; },
-                app::FileExists, [this] { ++closed; }},
+                matchups, state.CharPicsFolder, forms, clock, shell,
+                app::SiteAddress{u"localhost"_s, 80}, [this] { return messenger.MyContacts(); },
+                [this] { return characterFiles; }, app::FileExists, [this] { ++closed; }},
             nullptr);
     }
 };
@@ -149,6 +199,48 @@ TEST_F(MatchupFrmTest, DropsMakeMoveAndBreakMatchupsAtOnce) {
     EXPECT_EQ(reg.GetText(path, characters::EncodeContactKey(u"ann@x"_s)), QString());
     EXPECT_TRUE(window->Controller().ContactList().KeyExists(u"ann@x"_s));
     EXPECT_EQ(window->MatchUpList()->List(1)->Model().GetItemCount(), 0);
+}
+
+TEST_F(MatchupFrmTest, APictureClickFetchesThatCharactersPictureAndShowsItOnceItIsThere) {
+    characterFiles = {u"alpha.acs"_s, u"beta.acs"_s};
+    const auto picture = [this](const QString& name) {
+        return state.CharPicsFolder + u'/' + name + u".gif"_s;
+    };
+    const auto makePicture = [](const QString& path) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    };
+    makePicture(picture(u"alpha"_s));
+    // The download window: it fetches the picture it was handed the name of, or fails to, and
+    // is gone once it has run.
+    QStringList fetched;
+    bool arrives = false;
+    forms.Register<app::PictureDownload>(
+        u"ImgDownFrm"_s, [&](QWidget* owner, app::PictureDownload& download) -> QDialog* {
+            fetched << download.DownloadCharacterName;
+            if (arrives) makePicture(picture(download.DownloadCharacterName));
+            QTimer::singleShot(0, [this] { forms.UnloadForm(u"ImgDownFrm"_s); });
+            return new QDialog(owner);
+        });
+    auto window = Open();
+    controls::ImgListModel& column = window->Controller().MatchUpList();
+    const int alpha = column.GetPositionFromKey(u"alpha"_s);
+    const int beta = column.GetPositionFromKey(u"beta"_s);
+    const auto& betaPanel = *column.Panels()[size_t(beta)];
+
+    column.ItemImage_Click(alpha);
+    EXPECT_TRUE(fetched.isEmpty()) << "alpha has its picture";
+
+    column.ItemImage_Click(beta);
+    EXPECT_EQ(fetched, QStringList{u"beta"_s});
+    EXPECT_TRUE(betaPanel.Picture.isEmpty()) << "nothing arrived";
+    EXPECT_TRUE(betaPanel.PictureClickable);
+
+    arrives = true;
+    column.ItemImage_Click(beta);
+    EXPECT_EQ(fetched, (QStringList{u"beta"_s, u"beta"_s}));
+    EXPECT_EQ(betaPanel.Picture, picture(u"beta"_s));
+    EXPECT_FALSE(betaPanel.PictureClickable);
 }
 
 TEST_F(MatchupFrmTest, TwoFillerPanelsWithoutCharactersAndNoDropOnThem) {

@@ -344,9 +344,8 @@ TEST_F(QuickMsgControllerTest, NoInputBoxFoundReportsOnceAndLeavesTheConversatio
     }
 }
 
-TEST_F(QuickMsgControllerTest, TheFailureMessageNamesTheSupportAddressAndItsAnswerIsKept) {
+TEST_F(QuickMsgControllerTest, TheFailureMessageNamesTheSupportAddress) {
     ReadConversation({kSend});
-    state.LastMsgBoxAnswer = 6;
     TypeAndSend(u"hello"_s);
 
     ASSERT_EQ(shell.MessageBoxes.size(), 1);
@@ -357,7 +356,6 @@ TEST_F(QuickMsgControllerTest, TheFailureMessageNamesTheSupportAddressAndItsAnsw
               u"Please report this to help@parlovox.example"_s);
     EXPECT_EQ(box.Icon, platform::MsgIcon::Critical);
     EXPECT_EQ(box.Buttons, platform::MsgButtons::Ok);
-    EXPECT_EQ(state.LastMsgBoxAnswer, platform::MsgOk);
 }
 
 TEST_F(QuickMsgControllerTest, WithNoConversationToSendToTheBarClosesSilently) {
