@@ -3,15 +3,16 @@
 #include "charserver/options/OutputOptions.h"
 #include "charserver/presence/DesktopPresence.h"
 
+#include <QMetaObject>
 #include <QProcess>
-#include <QTimer>
 
 namespace parlovox::platform::desktop {
 
 DesktopAgent::DesktopAgent(Parts parts)
     : m_parts(std::move(parts)), m_output(m_mixer, m_parts.Timers) {
-    QTimer::singleShot(0, &m_context,
-                       [this, device = LoadOutputOptions(m_parts.Store).Device] { Open(device); });
+    QMetaObject::invokeMethod(
+        &m_context, [this, device = LoadOutputOptions(m_parts.Store).Device] { Open(device); },
+        Qt::QueuedConnection);
     LineSpeaker& speaker = *m_parts.Speaker;
     m_agent = std::make_unique<SpeakingAgent>(SpeakingAgent::Parts{
         speaker, m_mixer, m_parts.Store, m_parts.ShowOptions,

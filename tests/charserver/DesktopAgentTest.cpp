@@ -18,12 +18,15 @@ using namespace Qt::StringLiterals;
 
 class DesktopAgentTest : public ::testing::Test {
 protected:
-    void StoreDevice(const QString& device) {
-        // As the settings program does: through a store of its own on the same file.
-        sqlite::SqliteStore other(folder.Path(u"settings.db"_s));
-        OutputOptions options = LoadOutputOptions(other);
+    static void StoreDevice(SettingsStore& where, const QString& device) {
+        OutputOptions options = LoadOutputOptions(where);
         options.Device = device;
-        SaveOutputOptions(other, options);
+        SaveOutputOptions(where, options);
+    }
+    /// As the settings program does: through a store of its own on the same file.
+    void StoreDeviceElsewhere(const QString& device) {
+        sqlite::SqliteStore other(folder.Path(u"settings.db"_s));
+        StoreDevice(other, device);
     }
     std::unique_ptr<DesktopAgent> Make() {
         return std::make_unique<DesktopAgent>(
@@ -38,7 +41,7 @@ protected:
 };
 
 TEST_F(DesktopAgentTest, TheStoredDeviceOpensOnTheFirstTurnOfTheEventLoop) {
-    StoreDevice(u"no-such-device"_s);
+    StoreDevice(store, u"no-such-device"_s);
     const auto agent = Make();
     EXPECT_FALSE(agent->Device().has_value()) << "the start does not wait for the sound server";
     QCoreApplication::processEvents();
@@ -48,10 +51,10 @@ TEST_F(DesktopAgentTest, TheStoredDeviceOpensOnTheFirstTurnOfTheEventLoop) {
 }
 
 TEST_F(DesktopAgentTest, ADeviceTheSettingsWindowStoresIsFollowedWithinASecond) {
-    StoreDevice(u"first"_s);
+    StoreDevice(store, u"first"_s);
     const auto agent = Make();
     QCoreApplication::processEvents();
-    StoreDevice(u"second"_s);
+    StoreDeviceElsewhere(u"second"_s);
     clock.Advance(DesktopAgent::FollowIntervalMs - 1);
     EXPECT_EQ(agent->Device(), u"first"_s);
     clock.Advance(1);
