@@ -53,22 +53,37 @@ function(parlovox_forbid_links)
     endforeach()
 endfunction()
 
+# The test programs' main(), built once: with a QCoreApplication, or a QApplication for widgets.
+function(_parlovox_test_mains)
+    if(TARGET parlovox_test_main)
+        return()
+    endif()
+    add_library(parlovox_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/support/QtTestMain.cpp)
+    target_link_libraries(parlovox_test_main PUBLIC parlovox_common Qt6::Core GTest::gtest)
+    add_library(parlovox_test_main_gui STATIC ${PROJECT_SOURCE_DIR}/tests/support/QtTestMain.cpp)
+    target_compile_definitions(parlovox_test_main_gui PRIVATE PARLOVOX_TEST_GUI)
+    target_link_libraries(parlovox_test_main_gui PUBLIC parlovox_common Qt6::Widgets GTest::gtest)
+endfunction()
+
 # Adds one GoogleTest binary with a Qt application object (GUI for widget tests); each of its
-# tests becomes a CTest test.
+# tests becomes a CTest test, named with PREFIX in front when one is given.
 function(parlovox_add_gtest name)
-    cmake_parse_arguments(ARG "GUI;SERIAL" "" "SOURCES;LIBRARIES" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/QtTestMain.cpp)
+    cmake_parse_arguments(ARG "GUI;SERIAL" "PREFIX" "SOURCES;LIBRARIES" ${ARGN})
+    _parlovox_test_mains()
+    add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE parlovox_common ${ARG_LIBRARIES} GTest::gmock GTest::gtest)
     if(ARG_GUI)
         target_compile_definitions(${name} PRIVATE PARLOVOX_TEST_GUI)
-        target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::Test)
+        target_link_libraries(${name} PRIVATE parlovox_test_main_gui Qt6::Widgets Qt6::Test)
+    else()
+        target_link_libraries(${name} PRIVATE parlovox_test_main)
     endif()
     # A SERIAL test measures how quickly something reacts: nothing else runs beside it.
     set(serial FALSE)
     if(ARG_SERIAL)
         set(serial TRUE)
     endif()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${ARG_PREFIX}"
                          PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" RUN_SERIAL ${serial})
 endfunction()
 
