@@ -256,7 +256,7 @@ void CharacterEngine::PerformCharacterAction(const CharacterAction& action) {
             if (m_deps.State.Options.AutoIgnoreChars != 0) text = RemoveIgnoredCharacters(text);
             text = ProperCase(text);
             // What is shown and what is said differ only where a reading extra is on.
-            const reading::SpokenLine line = m_shaping.Shape(text, m_deps.State.Extras);
+            const spokenlines::SpokenLine line = m_shaping.Shape(text, m_deps.State.Extras);
             stop();
             restPose();
             if (line.Shown == line.Spoken) {

@@ -72,7 +72,7 @@ public:
 
     LoadedCharacterSet& Loaded() { return m_loaded; }
     /// How the message being read is shaped into what is shown and what is said.
-    reading::LineShaping& Shaping() { return m_shaping; }
+    spokenlines::LineShaping& Shaping() { return m_shaping; }
     [[nodiscard]] const LoadedCharacterSet& Loaded() const { return m_loaded; }
 
     /// The character folder: WindowsDirectory + "msagent/chars/".
@@ -120,7 +120,7 @@ private:
     CharacterPlacer* m_placer = nullptr;
     LoadedCharacterSet m_loaded;
     app::KeyedCollection<bool> m_pending;  // contacts whose load waits on a question
-    reading::LineShaping m_shaping;
+    spokenlines::LineShaping m_shaping;
 };
 
 /// The first letter of every word upper case and the others lower case; words start at the

@@ -2,7 +2,7 @@
 
 #include "platform/PlatformError.h"
 
-namespace parlovox::extras {
+namespace parlovox::extraoptions {
 namespace {
 
 QString Caption(ShortcutId id) {
@@ -135,4 +135,4 @@ void ExtrasController::Changed() const {
     if (m_changed) m_changed();
 }
 
-}  // namespace parlovox::extras
+}  // namespace parlovox::extraoptions

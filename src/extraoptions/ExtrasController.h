@@ -10,7 +10,7 @@
 
 #include <functional>
 
-namespace parlovox::extras {
+namespace parlovox::extraoptions {
 
 /// The global shortcuts the program registers.
 enum class ShortcutId : int { StopTalking = 1, Mute = 2 };
@@ -71,4 +71,4 @@ private:
     std::function<void()> m_changed;
 };
 
-}  // namespace parlovox::extras
+}  // namespace parlovox::extraoptions

@@ -122,13 +122,14 @@ void MSNControl::ReadMessage(const QString& key, const QString& text) {
     // line is spoken), and emoji that mean an emoticon become its code before emoticons are
     // looked for.
     const app::ExtraOptionsRecord& extras = m_deps.State.Extras;
-    reading::LineShaping& shaping = engine.Shaping();
+    spokenlines::LineShaping& shaping = engine.Shaping();
     shaping.BeginMessage();
     const QString prepared =
         PrepareMessageText(extras.On("ReadLinksAsDomain") ? shaping.MarkLinks(text) : text,
                            m_deps.State.Options.AutoCorrectText != 0);
     SpeakWithEmoticons(
-        extras.On("ActEmoji") ? reading::LineShaping::EmojiAsEmoticons(prepared) : prepared, key);
+        extras.On("ActEmoji") ? spokenlines::LineShaping::EmojiAsEmoticons(prepared) : prepared,
+        key);
     shaping.BeginMessage();  // the addresses of this message mean nothing to later lines
     if (prepared.contains(QStringLiteral("be right back"), Qt::CaseInsensitive)) {
         engine.PerformCharacterAction(CharacterAction::Make(key, ActionWord::Hide));

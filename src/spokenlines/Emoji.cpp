@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-namespace parlovox::reading {
+namespace parlovox::spokenlines {
 namespace {
 
 // Each code is written as the emoticon list writes it, so that the emoticon pass finds it.
@@ -307,4 +307,4 @@ QString RemoveEmoji(const QString& text) {
     return result;
 }
 
-}  // namespace parlovox::reading
+}  // namespace parlovox::spokenlines

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-namespace parlovox::reading {
+namespace parlovox::spokenlines {
 
 /// An emoji that means what an emoticon code means, and that code as the emoticon list writes
 /// it.
@@ -41,4 +41,4 @@ struct EmojiSequence {
 /// The text with every emoji removed, along with stray skin-tone modifiers and tags.
 [[nodiscard]] QString RemoveEmoji(const QString& text);
 
-}  // namespace parlovox::reading
+}  // namespace parlovox::spokenlines

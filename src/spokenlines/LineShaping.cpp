@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace parlovox::reading {
+namespace parlovox::spokenlines {
 
 void LineShaping::BeginMessage() {
     m_links.clear();
@@ -104,4 +104,4 @@ SpokenLine LineShaping::Shape(const QString& text, const app::ExtraOptionsRecord
     return line;
 }
 
-}  // namespace parlovox::reading
+}  // namespace parlovox::spokenlines

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace parlovox::reading {
+namespace parlovox::spokenlines {
 
 /// What a character shows in its balloon and what it says.
 struct SpokenLine {
@@ -67,4 +67,4 @@ private:
     std::vector<Link> m_links;
 };
 
-}  // namespace parlovox::reading
+}  // namespace parlovox::spokenlines

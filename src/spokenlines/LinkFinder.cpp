@@ -4,7 +4,7 @@
 #include <array>
 #include <optional>
 
-namespace parlovox::reading {
+namespace parlovox::spokenlines {
 namespace {
 
 bool IsOneOf(QChar c, const char16_t* set) {
@@ -167,4 +167,4 @@ std::vector<FoundLink> FindLinks(QStringView text, qsizetype maxLinks) {
     return links;
 }
 
-}  // namespace parlovox::reading
+}  // namespace parlovox::spokenlines

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace parlovox::reading {
+namespace parlovox::spokenlines {
 
 /// A web address found in a text.
 struct FoundLink {
@@ -24,4 +24,4 @@ inline constexpr qsizetype kMaxHostLength = 253;
 /// letters, digits, dots and hyphens is not a link and is passed over whole.
 [[nodiscard]] std::vector<FoundLink> FindLinks(QStringView text, qsizetype maxLinks);
 
-}  // namespace parlovox::reading
+}  // namespace parlovox::spokenlines

@@ -1,6 +1,6 @@
 #include "spokenlines/LongLines.h"
 
-namespace parlovox::reading {
+namespace parlovox::spokenlines {
 
 QString ShortenLine(const QString& text, qsizetype limit) {
     qsizetype size = text.size();
@@ -21,4 +21,4 @@ QString ShortenLine(const QString& text, qsizetype limit) {
     return text.left(cut) + QStringLiteral(" and so on");
 }
 
-}  // namespace parlovox::reading
+}  // namespace parlovox::spokenlines

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace parlovox::reading {
+namespace parlovox::spokenlines {
 
 /// A text longer than limit characters (not counting spaces at its end), cut at the last space
 /// at or before the limit and ended with " and so on"; a text without such a space (one giant
@@ -10,4 +10,4 @@ namespace parlovox::reading {
 /// is.
 [[nodiscard]] QString ShortenLine(const QString& text, qsizetype limit);
 
-}  // namespace parlovox::reading
+}  // namespace parlovox::spokenlines

@@ -71,7 +71,7 @@ public:
     monitor::MSNControl& Monitor() { return m_monitor; }
     MainFrmController& MainFrm() { return m_mainFrm; }
     characters::AgentNotifications& Notifications() { return m_notifications; }
-    extras::ExtrasController& Extras() { return m_extras; }
+    extraoptions::ExtrasController& Extras() { return m_extras; }
     const ProgramAdapters& Adapters() const { return m_adapters; }
 
 private:
@@ -97,7 +97,7 @@ private:
     monitor::MSNControl m_monitor;
     app::PrerequisiteChecks m_checks;
     characters::AgentNotifications m_notifications;
-    extras::ExtrasController m_extras;
+    extraoptions::ExtrasController m_extras;
     app::Loader m_loader;
 };
 

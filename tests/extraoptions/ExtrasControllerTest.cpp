@@ -10,7 +10,7 @@
 #include <QHash>
 #include <QSet>
 
-namespace parlovox::extras {
+namespace parlovox::extraoptions {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -137,4 +137,4 @@ TEST_F(ExtrasControllerTest, OneChordCannotBeBothShortcuts) {
 }
 
 }  // namespace
-}  // namespace parlovox::extras
+}  // namespace parlovox::extraoptions

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace parlovox::extras {
+namespace parlovox::extraoptions {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -116,4 +116,4 @@ TEST_F(ReadingExtras, EachOptionChangesOnlyWhatItSaysAndOffIsTheReaderAsBefore) 
 }
 
 }  // namespace
-}  // namespace parlovox::extras
+}  // namespace parlovox::extraoptions

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace parlovox::reading {
+namespace parlovox::spokenlines {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -115,4 +115,4 @@ TEST(ActEmoji, HugeMessagesStayLinear) {
 }
 
 }  // namespace
-}  // namespace parlovox::reading
+}  // namespace parlovox::spokenlines

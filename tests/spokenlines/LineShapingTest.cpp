@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace parlovox::reading {
+namespace parlovox::spokenlines {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -175,4 +175,4 @@ TEST(ShortenLongLines, CutsTheSpokenTextAtAWordBoundary) {
 }
 
 }  // namespace
-}  // namespace parlovox::reading
+}  // namespace parlovox::spokenlines

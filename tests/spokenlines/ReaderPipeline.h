@@ -11,7 +11,7 @@
 
 #include <initializer_list>
 
-namespace parlovox::reading {
+namespace parlovox::spokenlines {
 
 /// The extra options with the given switches on and everything else at its default.
 inline app::ExtraOptionsRecord SwitchedOn(std::initializer_list<app::ExtraSwitch> switches) {
@@ -61,4 +61,4 @@ inline ReadMessage ReadThrough(LineShaping& shaping, const QString& message,
     return read;
 }
 
-}  // namespace parlovox::reading
+}  // namespace parlovox::spokenlines

@@ -19,7 +19,7 @@
 namespace parlovox::monitor {
 class MSNControl;
 }
-namespace parlovox::extras {
+namespace parlovox::extraoptions {
 class ExtrasController;
 }
 
@@ -54,7 +54,7 @@ public:
     /// The monitor on this window; set once while wiring.
     void SetMonitor(monitor::MSNControl* monitor) { m_monitor = monitor; }
     /// The extra features behind the "More Options" entries and "Stop Talking"; set once.
-    void SetExtras(extras::ExtrasController* extras) { m_extras = extras; }
+    void SetExtras(extraoptions::ExtrasController* extras) { m_extras = extras; }
 
     /// Creates the window on first use: its load procedure runs in full.
     void EnsureCreated();
@@ -155,7 +155,7 @@ private:
 
     Dependencies m_deps;
     monitor::MSNControl* m_monitor = nullptr;
-    extras::ExtrasController* m_extras = nullptr;
+    extraoptions::ExtrasController* m_extras = nullptr;
     controls::CoolListModel m_conversationsList;
     std::unique_ptr<platform::Timer> m_windowResizeTimer;
 

@@ -92,8 +92,8 @@ QLabel* ProblemLabel(QWidget* parent) {
 
 }  // namespace
 
-MoreOptionsFrm::MoreOptionsFrm(extras::ExtrasController& extras, const app::ProcessState& state,
-                               QWidget* owner)
+MoreOptionsFrm::MoreOptionsFrm(extraoptions::ExtrasController& extras,
+                               const app::ProcessState& state, QWidget* owner)
     : QDialog(owner), m_extras(extras), m_state(state) {
     setObjectName(QStringLiteral("MoreOptionsFrm"));
     setWindowTitle(QStringLiteral("More Options"));
@@ -118,9 +118,10 @@ MoreOptionsFrm::MoreOptionsFrm(extras::ExtrasController& extras, const app::Proc
 
     auto* keys = new QGroupBox(QStringLiteral("Shortcuts (work in every window)"), this);
     auto* grid = new QGridLayout(keys);
-    m_stop =
-        AddShortcutRow(grid, 0, QStringLiteral("Stop talking:"), extras::ShortcutId::StopTalking);
-    m_mute = AddShortcutRow(grid, 2, QStringLiteral("Mute and unmute:"), extras::ShortcutId::Mute);
+    m_stop = AddShortcutRow(grid, 0, QStringLiteral("Stop talking:"),
+                            extraoptions::ShortcutId::StopTalking);
+    m_mute =
+        AddShortcutRow(grid, 2, QStringLiteral("Mute and unmute:"), extraoptions::ShortcutId::Mute);
     m_muted = new QLabel(keys);
     m_muted->setTextFormat(Qt::PlainText);
     grid->addWidget(m_muted, 4, 0, 1, 3);
@@ -174,7 +175,7 @@ void MoreOptionsFrm::AddSecondsRow(QBoxLayout* layout, app::ExtraSeconds option)
 
 MoreOptionsFrm::ShortcutRow MoreOptionsFrm::AddShortcutRow(QGridLayout* grid, int row,
                                                            const QString& caption,
-                                                           extras::ShortcutId id) {
+                                                           extraoptions::ShortcutId id) {
     QWidget* parent = grid->parentWidget();
     ShortcutRow result;
     result.Edit = new QKeySequenceEdit(parent);
@@ -197,7 +198,7 @@ MoreOptionsFrm::ShortcutRow MoreOptionsFrm::AddShortcutRow(QGridLayout* grid, in
     return result;
 }
 
-void MoreOptionsFrm::ShortcutEdited(extras::ShortcutId id, const ShortcutRow& row) {
+void MoreOptionsFrm::ShortcutEdited(extraoptions::ShortcutId id, const ShortcutRow& row) {
     const QString keys = FirstChord(row.Edit->keySequence());
     if (keys == m_extras.ShortcutKeys(id)) return;
     m_extras.SetShortcut(id, keys);  // the handler shows the outcome
@@ -219,7 +220,7 @@ void MoreOptionsFrm::Refresh() {
     }
     m_signedOut->setVisible(m_state.AccountKey.isEmpty());
 
-    const auto show = [this](extras::ShortcutId id, const ShortcutRow& row) {
+    const auto show = [this](extraoptions::ShortcutId id, const ShortcutRow& row) {
         const QSignalBlocker block(row.Edit);
         row.Edit->setKeySequence(
             QKeySequence::fromString(m_extras.ShortcutKeys(id), QKeySequence::PortableText));
@@ -227,8 +228,8 @@ void MoreOptionsFrm::Refresh() {
         row.Problem->setText(problem);
         row.Problem->setVisible(!problem.isEmpty());
     };
-    show(extras::ShortcutId::StopTalking, m_stop);
-    show(extras::ShortcutId::Mute, m_mute);
+    show(extraoptions::ShortcutId::StopTalking, m_stop);
+    show(extraoptions::ShortcutId::Mute, m_mute);
     m_muted->setText(m_extras.Muted() ? QStringLiteral("The characters are muted.") : QString());
     m_limits->setText(m_extras.ShortcutLimits());
     m_limits->setVisible(!m_limits->text().isEmpty());

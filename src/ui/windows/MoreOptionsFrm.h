@@ -21,7 +21,7 @@ namespace parlovox::ui {
 /// what the extras controller keeps.
 class MoreOptionsFrm final : public QDialog {
 public:
-    MoreOptionsFrm(extras::ExtrasController& extras, const app::ProcessState& state,
+    MoreOptionsFrm(extraoptions::ExtrasController& extras, const app::ProcessState& state,
                    QWidget* owner);
     ~MoreOptionsFrm() override;
 
@@ -48,10 +48,10 @@ private:
         QLabel* Problem = nullptr;
     };
     ShortcutRow AddShortcutRow(QGridLayout* grid, int row, const QString& caption,
-                               extras::ShortcutId id);
-    void ShortcutEdited(extras::ShortcutId id, const ShortcutRow& row);
+                               extraoptions::ShortcutId id);
+    void ShortcutEdited(extraoptions::ShortcutId id, const ShortcutRow& row);
 
-    extras::ExtrasController& m_extras;
+    extraoptions::ExtrasController& m_extras;
     const app::ProcessState& m_state;
     std::vector<SwitchRow> m_switches;
     std::vector<SecondsRow> m_delays;

@@ -44,7 +44,7 @@ protected:
     app::ProcessState state;
     platform::NullAgent agent;
     platform::NullGlobalShortcuts shortcuts;
-    extras::ExtrasController extras{{state, reg, agent, shortcuts}};
+    extraoptions::ExtrasController extras{{state, reg, agent, shortcuts}};
     std::unique_ptr<MoreOptionsFrm> form;
 };
 
@@ -100,7 +100,7 @@ TEST_F(MoreOptionsFrmTest, ItShowsTheStoredValuesAndWhyAShortcutIsNotRegistered)
                           u"QT_QPA_PLATFORM says otherwise)."_s));
 
     // No shortcut at all is a choice: nothing to explain.
-    extras.SetShortcut(extras::ShortcutId::Mute, QString());
+    extras.SetShortcut(extraoptions::ShortcutId::Mute, QString());
     EXPECT_EQ(ShownProblems().size(), 1);
     EXPECT_TRUE(edits.at(1)->keySequence().isEmpty());
 }
@@ -116,7 +116,7 @@ public:
 
 TEST_F(MoreOptionsFrmTest, WhereTheShortcutsWorkOnlyInSomeWindowsItSaysWhere) {
     PartlyWorkingShortcuts partly;
-    extras::ExtrasController limited{{state, reg, agent, partly}};
+    extraoptions::ExtrasController limited{{state, reg, agent, partly}};
     limited.OptionsLoaded();
     form = std::make_unique<MoreOptionsFrm>(limited, state, nullptr);
     form->show();
