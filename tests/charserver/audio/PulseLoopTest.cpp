@@ -113,8 +113,11 @@ TEST(PulseLoop, TimersRunInTheOrderTheyAreDueAndOnceEach) {
         const timeval due = In(ms);
         return seen.Api->time_new(seen.Api, &due, callback, &seen);
     };
-    pa_time_event* const late = add(60, [](pa_mainloop_api*, pa_time_event*, const timeval*,
-                                           void* data) { static_cast<Seen*>(data)->Order += 'L'; });
+    // Far enough apart that a loop held up by a busy machine still sees them in this order.
+    pa_time_event* const late =
+        add(400, [](pa_mainloop_api*, pa_time_event*, const timeval*, void* data) {
+            static_cast<Seen*>(data)->Order += 'L';
+        });
     add(20, [](pa_mainloop_api*, pa_time_event*, const timeval*, void* data) {
         static_cast<Seen*>(data)->Order += 'E';
     });
@@ -137,7 +140,7 @@ TEST(PulseLoop, TimersRunInTheOrderTheyAreDueAndOnceEach) {
     });
     seen.Api->time_free(dropped);
     seen.Api->time_restart(disabled, nullptr);
-    const timeval sooner = In(40);
+    const timeval sooner = In(200);
     seen.Api->time_restart(late, &sooner);
 
     ASSERT_TRUE(RunEventsUntil([&] { return seen.Order.size() == 4; }));
