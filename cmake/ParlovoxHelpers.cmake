@@ -71,6 +71,9 @@ function(parlovox_add_gtest name)
     cmake_parse_arguments(ARG "GUI;SERIAL" "PREFIX" "SOURCES;LIBRARIES" ${ARGN})
     _parlovox_test_mains()
     add_executable(${name} ${ARG_SOURCES})
+    # The tests' own code builds a third faster at -O1 than at -O2 (GoogleTest's macros are most
+    # of it); the code under test keeps the program's optimisation.
+    target_compile_options(${name} PRIVATE -O1)
     target_link_libraries(${name} PRIVATE parlovox_common ${ARG_LIBRARIES} GTest::gmock GTest::gtest)
     if(ARG_GUI)
         target_compile_definitions(${name} PRIVATE PARLOVOX_TEST_GUI)
