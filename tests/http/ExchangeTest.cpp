@@ -97,6 +97,14 @@ protected:
         Make(waitFor);
         exchange->Start();
     }
+    /// A new exchange for the next row of a table: what the site and the test saw is forgotten.
+    void StartAgain(Exchange::WaitFor waitFor = Exchange::WaitFor::EachArrival) {
+        site.request.clear();
+        site.peerClosed = false;
+        received.clear();
+        reports.clear();
+        Start(waitFor);
+    }
 
     QTcpSocket* Socket() const { return exchange->findChild<QTcpSocket*>(u"socket"_s); }
     bool RunUntil(std::function<bool()> done) { return waiter.RunUntil(std::move(done)); }
@@ -139,11 +147,7 @@ TEST_F(ExchangeTest, SendsTheRequestAndReportsTheWholeAnswerThenTheClose) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        site.request.clear();
-        site.peerClosed = false;
-        received.clear();
-        reports.clear();
-        Start();
+        StartAgain();
         EXPECT_EQ(Socket()->proxy().type(), QNetworkProxy::NoProxy);
         ASSERT_TRUE(RequestArrived());
         EXPECT_EQ(Shown(site.request), Shown(Request));
@@ -204,8 +208,7 @@ TEST_F(ExchangeTest, OnlyEachArrivalWaitCountsTheWaitAfresh) {
     };
     for (const auto& c : cases) {
         wait = FakeWait{};
-        site.request.clear();
-        Start(c.waitFor);
+        StartAgain(c.waitFor);
         EXPECT_EQ(wait.restarts, 1);
         EXPECT_TRUE(wait.running);
         ASSERT_TRUE(RequestArrived());
@@ -229,11 +232,7 @@ TEST_F(ExchangeTest, AWaitThatRunsOutIsTheLastReport) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        site.request.clear();
-        site.peerClosed = false;
-        received.clear();
-        reports.clear();
-        Start();
+        StartAgain();
         ASSERT_TRUE(RequestArrived());
         if (!c.before.isEmpty()) Send(c.before);
         wait.runOut();

@@ -18,14 +18,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-/// Plays the output in steps of 10 ms until done() holds or 10 s of real time have passed: the
-/// engine writes on its own thread, and where it has not yet, the output runs short.
-template <typename Done>
-void PlayUntil(audio::RecordingAudioOutput& output, Done done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done() && std::chrono::steady_clock::now() < deadline)
-        output.AdvanceUs(10'000);
-}
+using conformance::PlayUntil;
 
 /// A line speaker on an engine of its own, with a mixer and a recording output.
 struct Speaking {

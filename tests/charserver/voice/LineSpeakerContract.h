@@ -20,6 +20,16 @@ namespace parlovox::platform::conformance {
 
 using namespace Qt::StringLiterals;
 
+/// Plays the output in steps of 10 ms until done() holds or 10 s of real time have passed: a
+/// speaker may write on its own thread, and where it has not yet, the output runs short.
+template <typename Done>
+bool PlayUntil(audio::RecordingAudioOutput& output, Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+        output.AdvanceUs(10'000);
+    return done();
+}
+
 /// Makes a speaker: std::unique_ptr<LineSpeaker> Make(), and qint16 Language, one it speaks.
 template <typename Speaker>
 struct SpeakerHarness;
@@ -34,14 +44,9 @@ protected:
 
     SpokenLine Line(const QString& text) const { return {text, harness.Language, {}}; }
 
-    /// Plays the output in steps of 10 ms until done() holds or 10 s of real time have passed:
-    /// a speaker may write on its own thread, and where it has not yet, the output runs short.
     template <typename Done>
     bool PlayUntil(Done done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done() && std::chrono::steady_clock::now() < deadline)
-            output.AdvanceUs(10'000);
-        return done();
+        return conformance::PlayUntil(output, done);
     }
     /// A line that takes minutes to say.
     static QString LongText() {
