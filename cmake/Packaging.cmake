@@ -69,6 +69,6 @@ if(PARLOVOX_DPKG_SHLIBDEPS)
 else()
     set(CPACK_DEBIAN_PACKAGE_DEPENDS
         "libqt6core6, libqt6gui6, libqt6widgets6, libqt6network6, libqt6multimedia6, \
-libespeak-ng1, libsqlite3-0, libsndfile1, libsamplerate0, libxcb1, libxcb-keysyms1, ${_loaded_depends}")
+libespeak-ng1, libflite1, libsqlite3-0, libsndfile1, libsamplerate0, libxcb1, libxcb-keysyms1, ${_loaded_depends}")
 endif()
 include(CPack)

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins
-  libespeak-ng-dev espeak-ng-data
+  libespeak-ng-dev espeak-ng-data flite1-dev
   libsqlite3-dev libxcb1-dev libxcb-keysyms1-dev libsndfile1-dev libsamplerate0-dev libpulse-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgif-dev clang libclang-rt-14-dev

@@ -6,9 +6,7 @@
 #include "app/ProgramSettings.h"
 #include "app/WebLinks.h"
 #include "charserver/DesktopAgent.h"
-#include "charserver/speech/espeak/EspeakEngine.h"
 #include "charserver/stacking/WindowLayers.h"
-#include "charserver/voice/EngineLineSpeaker.h"
 #include "demo/DemoConversation.h"
 #include "demo/client/SimMessenger.h"
 #include "demo/ui/DemoChatWindow.h"
@@ -173,9 +171,9 @@ int main(int argc, char* argv[]) {
     }
     platform::Messenger& messenger =
         pidginClient ? static_cast<platform::Messenger&>(*pidginClient) : demoClient;
-    // The character server: the desktop's characters, speaking with espeak-ng.
+    // The character server: the desktop's characters, speaking with Flite and espeak-ng.
     platform::desktop::DesktopAgent characters(
-        {store, clock, std::make_unique<platform::EngineLineSpeaker>(speech::EspeakEngine::Kind()),
+        {store, clock, platform::desktop::DesktopAgent::ProgramSpeaker(),
          platform::desktop::DesktopAgent::OptionsProgram(programFolder)});
     // Stop Talking and Mute work whichever window has the focus.
     const std::unique_ptr<platform::GlobalShortcuts> shortcuts = platform::MakeDesktopShortcuts();

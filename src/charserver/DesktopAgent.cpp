@@ -2,6 +2,10 @@
 
 #include "charserver/options/OutputOptions.h"
 #include "charserver/presence/DesktopPresence.h"
+#include "charserver/speech/espeak/EspeakEngine.h"
+#include "charserver/speech/flite/FliteEngine.h"
+#include "charserver/voice/ChoosingLineSpeaker.h"
+#include "charserver/voice/EngineLineSpeaker.h"
 
 #include <QMetaObject>
 #include <QProcess>
@@ -27,6 +31,13 @@ DesktopAgent::DesktopAgent(Parts parts)
     m_follow = m_parts.Timers.CreateTimer(QStringLiteral("CharacterOptions"), FollowIntervalMs,
                                           [this] { m_agent->FollowOptions(); });
     m_follow->SetEnabled(true);
+}
+
+std::unique_ptr<LineSpeaker> DesktopAgent::ProgramSpeaker() {
+    std::vector<std::unique_ptr<LineSpeaker>> speakers;
+    speakers.push_back(std::make_unique<EngineLineSpeaker>(speech::FliteEngine::Kind()));
+    speakers.push_back(std::make_unique<EngineLineSpeaker>(speech::EspeakEngine::Kind()));
+    return std::make_unique<ChoosingLineSpeaker>(std::move(speakers));
 }
 
 DesktopAgent::~DesktopAgent() {

@@ -54,6 +54,11 @@ public:
     /// The device the output was last asked to open ("" the default); empty before it opens.
     [[nodiscard]] const std::optional<QString>& Device() const { return m_device; }
 
+    /// The characters' voices in the program: English in Flite's voices, every other language
+    /// (and English where Flite cannot start) in espeak-ng's; each engine starts when first
+    /// needed.
+    static std::unique_ptr<LineSpeaker> ProgramSpeaker();
+
     /// Starts the agent's settings program from the program folder at a page; it stays open
     /// when the program ends right after.
     static std::function<void(const QString& page)> OptionsProgram(const QString& programFolder);

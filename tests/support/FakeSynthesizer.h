@@ -65,6 +65,18 @@ public:
     [[nodiscard]] bool Available(qint16 languageId) const override {
         return languageId == 1033 || languageId == 1031;
     }
+    /// Two voices a language it speaks: "low" and "high".
+    [[nodiscard]] QList<speech::VoiceInfo> Voices(qint16 languageId) const override {
+        if (!Available(languageId)) return {};
+        return {{QStringLiteral("low"), QStringLiteral("low voice")},
+                {QStringLiteral("high"), QStringLiteral("high voice")}};
+    }
+    [[nodiscard]] QString VoiceFor(const speech::Voice& voice,
+                                   const QString& name) const override {
+        if (!Available(voice.LanguageId)) return {};
+        if (name == QLatin1String("low") || name == QLatin1String("high")) return name;
+        return voice.Sex == speech::Gender::Female ? QStringLiteral("high") : QStringLiteral("low");
+    }
     void SetSpeedFactor(int percent) override { m_speed = std::clamp(percent, 50, 200); }
 
 private:

@@ -97,6 +97,8 @@ DesktopPresence::Impl::Impl(const PresenceContext& context, Parts parts,
     : m_id(context.Id),
       m_events(context.Events),
       m_silent(context.Silent),
+      m_voices(context.Voices),
+      m_chooseVoice(context.ChooseVoice),
       m_parts(std::move(parts)),
       m_character(std::move(character)),
       m_player(std::make_unique<AnimationPlayer>(m_character, m_parts.Timers)),
@@ -465,7 +467,7 @@ bool DesktopPresence::Impl::BeginLine(LineItem& item) {
         return false;
     }
     const auto weak = weak_from_this();
-    m_stream = m_parts.Mixer.Open(m_parts.Speaker.Format(), EndNotice(number));
+    m_stream = m_parts.Mixer.Open(m_parts.Speaker.FormatFor(item.Line), EndNotice(number));
     m_saying = true;
     m_sayingUs = m_parts.Speaker.EstimateUs(item.Line);
     LineEvents events;
@@ -692,12 +694,28 @@ std::unique_ptr<QMenu> DesktopPresence::Impl::BuildMenu() {
         QCoreApplication::translate("parlovox::platform::desktop", "Say That &Again"));
     again->setEnabled(m_lastLine.has_value());
     QObject::connect(again, &QAction::triggered, again, [this] { SayAgain(); });
+    AddVoiceMenu(*menu);
     QAction* const options = menu->addAction(
         QCoreApplication::translate("parlovox::platform::desktop", "Character &Options..."));
     QObject::connect(options, &QAction::triggered, options, [this] {
         if (m_parts.ShowOptions) m_parts.ShowOptions(QStringLiteral("Output"));
     });
     return menu;
+}
+
+void DesktopPresence::Impl::AddVoiceMenu(QMenu& menu) {
+    const VoiceMenu voices = m_voices ? m_voices() : VoiceMenu{};
+    if (voices.Choices.isEmpty()) return;
+    QMenu* const submenu =
+        menu.addMenu(QCoreApplication::translate("parlovox::platform::desktop", "&Voice"));
+    for (const VoiceChoice& voice : voices.Choices) {
+        QAction* const action = submenu->addAction(voice.Name);
+        action->setCheckable(true);
+        action->setChecked(voice.Id == voices.Current);
+        QObject::connect(action, &QAction::triggered, action, [this, id = voice.Id] {
+            if (m_chooseVoice) m_chooseVoice(id);
+        });
+    }
 }
 
 void DesktopPresence::Impl::OpenMenu(QPoint at) {

@@ -129,11 +129,15 @@ private:
     void Raise(std::function<void(AgentEvents&)> event);
     void PlayCue(int sound);
     void OpenMenu(QPoint at);
+    /// The Voice submenu: the voices the character can speak with, the current one checked.
+    void AddVoiceMenu(QMenu& menu);
     [[nodiscard]] QRect Screen() const;
 
     QString m_id;
     std::function<AgentEvents*()> m_events;
     std::function<bool()> m_silent;
+    std::function<VoiceMenu()> m_voices;
+    std::function<void(const QString&)> m_chooseVoice;
     Parts m_parts;
     charfile::CharacterData m_character;
     std::unique_ptr<AnimationPlayer> m_player;

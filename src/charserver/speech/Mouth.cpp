@@ -25,14 +25,14 @@ MouthShape MouthFor(QByteArrayView phoneme) {
         case 'e':
         case 'E':
         case 'j':
-            return MouthShape::Wide;
+            return MouthShape::Wide1;
         case 'a':
         case 'A':
         case '&':
         case 'V':
-            return MouthShape::WideOpen;
+            return MouthShape::Wide4;
         default:
-            return MouthShape::Medium;
+            return MouthShape::Wide2;
     }
 }
 

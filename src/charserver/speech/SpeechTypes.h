@@ -31,8 +31,11 @@ struct Voice {
     friend bool operator==(const Voice&, const Voice&) = default;
 };
 
-/// The mouth position that suits a phoneme, for the character's mouth overlays.
-enum class MouthShape { Closed, Narrow, Medium, Wide, WideOpen };
+/// The mouth position that suits a phoneme: the seven mouth overlays of a character file, with
+/// their numbers there. Wide1 to Wide4 open the mouth more and more (Wide1 the spread lips of
+/// "ee", Wide2 the teeth of most consonants, Wide3 the half-open "eh", Wide4 the open "ah"),
+/// Medium is the relaxed lips of "uh" and "f", Narrow the rounded lips of "oo" and "w".
+enum class MouthShape { Closed, Wide1, Wide2, Wide3, Wide4, Medium, Narrow };
 
 /// A word starts: the word is Text.mid(Offset, Length) of the request's text (UTF-16 code
 /// units, Length at least 1), and it sounds from sample Sample on (counted from the start of the
@@ -61,15 +64,15 @@ enum class EndReason {
 /// What a request reports. Every callback runs on the engine's worker thread, never on the
 /// thread that made the request: a consumer with objects on another thread forwards the calls
 /// (for example with QMetaObject::invokeMethod and a queued connection). A callback must not
-/// block for long, since the next block waits for it; it may call EspeakEngine::Cancel and
-/// EspeakEngine::Speak, never destroy the engine. An exception from Audio, Word or Phoneme ends
+/// block for long, since the next block waits for it; it may call Synthesizer::Cancel and
+/// Synthesizer::Speak, never destroy the engine. An exception from Audio, Word or Phoneme ends
 /// the request as Failed; End must not throw.
 ///
 /// For one request the calls come in this order: blocks of audio, each followed by the events
 /// that fall inside the audio delivered so far, then exactly one End. Sample indices only grow
 /// for each kind of event and never pass the number of samples delivered so far.
 struct SpeechCallbacks {
-    /// 16-bit signed mono samples at EspeakEngine::kSampleRate; the span is valid during the call.
+    /// 16-bit signed mono samples at the engine's SampleRate(); the span is valid during the call.
     std::function<void(RequestId, std::span<const qint16>)> Audio;
     std::function<void(RequestId, const WordEvent&)> Word;
     std::function<void(RequestId, const PhonemeEvent&)> Phoneme;
@@ -81,6 +84,9 @@ struct SpeechCallbacks {
 struct SpeechRequest {
     QString Text;
     speech::Voice Voice;
+    /// The engine's voice to speak with (a Name from Synthesizer::Voices); empty, or a voice the
+    /// engine does not have for the language, for the one that suits Voice.
+    QString VoiceName;
     /// Words per minute; empty for the voice's own speed.
     std::optional<int> Rate;
     /// 0 (lowest) to 100 (highest), 50 normal; empty for the voice's own pitch.

@@ -2,12 +2,21 @@
 
 #include "charserver/speech/SpeechTypes.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
 namespace parlovox::speech {
+
+/// One of an engine's voices.
+struct VoiceInfo {
+    /// The engine's name for it ("slt"), what SpeechRequest::VoiceName takes.
+    QString Name;
+    /// What a listener is shown ("slt, female").
+    QString Description;
+};
 
 /// A speech synthesiser that makes sound from text on a worker of its own. Every engine the
 /// characters can speak with implements it; what they share (holding a line back while it runs
@@ -33,6 +42,12 @@ public:
     virtual void Cancel(RequestId id) = 0;
     /// True when the engine has a voice for the language identifier.
     [[nodiscard]] virtual bool Available(qint16 languageId) const = 0;
+    /// The voices it speaks a language with, the usual one first; none when it does not speak it.
+    [[nodiscard]] virtual QList<VoiceInfo> Voices(qint16 languageId) const = 0;
+    /// The voice a request speaks with: its VoiceName when the engine has that voice for the
+    /// language, otherwise the one that suits the character's voice (its gender); empty when
+    /// the engine does not speak the language.
+    [[nodiscard]] virtual QString VoiceFor(const Voice& voice, const QString& name) const = 0;
     /// Scales every speaking rate, in percent (50 to 200, clamped); applies from the next request.
     virtual void SetSpeedFactor(int percent) = 0;
 };

@@ -38,6 +38,13 @@ public:
     [[nodiscard]] virtual bool Busy() const = 0;
 };
 
+/// The voices a character can speak with now, for its menu.
+struct VoiceMenu {
+    QList<VoiceChoice> Choices;
+    /// The Id of the voice it speaks with.
+    QString Current;
+};
+
 /// What a presence is made for.
 struct PresenceContext {
     QString Id;
@@ -48,6 +55,11 @@ struct PresenceContext {
     /// Whether lines are said without a sound now (spoken audio off), for a line the presence
     /// says again of itself; empty: as the line was first said.
     std::function<bool()> Silent;
+    /// The voices the character can speak with; empty: it offers no choice.
+    std::function<VoiceMenu()> Voices = {};
+    /// The user chose a voice (an Id of VoiceMenu::Choices): it is kept for the character and
+    /// heard at once.
+    std::function<void(const QString& voiceId)> ChooseVoice = {};
 };
 
 using PresenceMaker = std::function<std::unique_ptr<CharacterPresence>(const PresenceContext&)>;

@@ -105,6 +105,30 @@ bool EngineLineSpeaker::Speaks(qint16 language) {
     return engine != nullptr && engine->Available(language);
 }
 
+QString EngineLineSpeaker::IdPrefix() const {
+    return m_kind.Name.toLower() + u'/';
+}
+
+QString EngineLineSpeaker::EngineVoiceName(const SpokenLine& line) const {
+    return line.VoiceId.startsWith(IdPrefix()) ? line.VoiceId.mid(IdPrefix().size()) : QString();
+}
+
+QList<VoiceChoice> EngineLineSpeaker::Voices(qint16 language) {
+    QList<VoiceChoice> choices;
+    speech::Synthesizer* const engine = Engine();
+    if (engine == nullptr) return choices;
+    for (const speech::VoiceInfo& voice : engine->Voices(language))
+        choices.append({IdPrefix() + voice.Name, m_kind.Name + QStringLiteral(": ") + voice.Description});
+    return choices;
+}
+
+QString EngineLineSpeaker::VoiceFor(const SpokenLine& line) {
+    speech::Synthesizer* const engine = Engine();
+    if (engine == nullptr) return {};
+    const QString name = engine->VoiceFor(VoiceOf(line), EngineVoiceName(line));
+    return name.isEmpty() ? QString() : IdPrefix() + name;
+}
+
 void EngineLineSpeaker::SetSpeedPercent(int percent) {
     m_speedPercent = percent;
     if (m_engine != nullptr) m_engine->SetSpeedFactor(percent);
@@ -124,6 +148,7 @@ qint64 EngineLineSpeaker::Speak(const SpokenLine& line, std::shared_ptr<audio::A
     speech::SpeechRequest request;
     request.Text = line.Text;
     request.Voice = VoiceOf(line);
+    request.VoiceName = EngineVoiceName(line);
     // The stream is written on the engine's worker thread; streams take writes from any thread.
     request.Callbacks.Audio = [stream, window = m_windowUs](speech::RequestId,
                                                             std::span<const qint16> samples) {

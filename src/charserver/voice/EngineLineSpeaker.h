@@ -35,6 +35,9 @@ public:
 
     [[nodiscard]] audio::PcmFormat Format() const override;
     [[nodiscard]] bool Speaks(qint16 language) override;
+    /// The engine's voices, with Ids of the engine's name and the voice's ("flite/slt").
+    [[nodiscard]] QList<VoiceChoice> Voices(qint16 language) override;
+    [[nodiscard]] QString VoiceFor(const SpokenLine& line) override;
     void SetSpeedPercent(int percent) override;
     [[nodiscard]] qint64 EstimateUs(const SpokenLine& line) const override;
     qint64 Speak(const SpokenLine& line, std::shared_ptr<audio::AudioStream> stream,
@@ -49,6 +52,9 @@ private:
 
     /// The engine, started if need be; nullptr when none can be.
     speech::Synthesizer* Engine();
+    /// The engine's name of the voice a line asks for; empty when the Id is another engine's.
+    [[nodiscard]] QString EngineVoiceName(const SpokenLine& line) const;
+    [[nodiscard]] QString IdPrefix() const;
 
     speech::SynthesizerKind m_kind;
     std::unique_ptr<speech::Synthesizer> m_own;

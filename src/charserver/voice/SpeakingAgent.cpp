@@ -1,6 +1,7 @@
 #include "charserver/voice/SpeakingAgent.h"
 
 #include "charserver/audio/Mixer.h"
+#include "charserver/options/CharacterVoices.h"
 #include "charserver/voice/VoicePresence.h"
 #include "platform/PlatformError.h"
 
@@ -41,14 +42,46 @@ void SpeakingAgent::Apply(const OutputOptions& options) {
     m_parts.Speaker.SetSpeedPercent(options.SpeechSpeed);
 }
 
+SpokenLine SpeakingAgent::LineOf(const QString& characterId, const QString& text) {
+    const auto character = Character(characterId);
+    return {text, character->LanguageID(), VoiceOf(characterId),
+            ChosenVoice(m_parts.Store, character->Name())};
+}
+
+VoiceMenu SpeakingAgent::VoicesOf(const QString& characterId) {
+    try {
+        const SpokenLine line = LineOf(characterId, {});
+        return {m_parts.Speaker.Voices(line.Language), m_parts.Speaker.VoiceFor(line)};
+    } catch (const PlatformError&) {
+        return {};  // unloaded meanwhile
+    }
+}
+
+void SpeakingAgent::ChooseVoice(const QString& characterId, const QString& voiceId) {
+    const auto found = m_presences.constFind(characterId.toCaseFolded());
+    if (found == m_presences.cend()) return;
+    try {
+        StoreChosenVoice(m_parts.Store, Character(characterId)->Name(), voiceId);
+    } catch (const PlatformError& error) {
+        // Heard this once all the same; the next line is in the voice that was kept.
+        qWarning("The voice chosen for a character could not be kept: %s", error.what());
+    }
+    SpokenLine line = LineOf(characterId, QString::fromLatin1(kVoiceSample));
+    line.VoiceId = voiceId;
+    (*found)->Speak(std::move(line), !m_options.Current().SpokenAudio);
+}
+
 void SpeakingAgent::Performed(const AgentOperation& operation) {
     const QString& op = operation.Op;
     if (op == QLatin1String("Load")) {
         std::shared_ptr<CharacterPresence> presence;
         if (m_parts.Present) {
-            presence =
-                m_parts.Present({operation.Id, operation.Text, [this] { return EventSink(); },
-                                 [this] { return !m_options.Current().SpokenAudio; }});
+            const QString id = operation.Id;
+            presence = m_parts.Present(
+                {id, operation.Text, [this] { return EventSink(); },
+                 [this] { return !m_options.Current().SpokenAudio; },
+                 [this, id] { return VoicesOf(id); },
+                 [this, id](const QString& voiceId) { ChooseVoice(id, voiceId); }});
         } else {
             presence = std::make_shared<VoicePresence>(m_parts.Speaker, m_parts.Mixer);
         }
@@ -87,7 +120,7 @@ void SpeakingAgent::Speak(const QString& characterId, const QString& text, const
         presence.PlaySound(text, audio::DecodeWavFile(sound));
         return;
     }
-    SpokenLine line{text, Character(characterId)->LanguageID(), VoiceOf(characterId)};
+    SpokenLine line = LineOf(characterId, text);
     if (!shown) {
         presence.Speak(std::move(line), !m_options.Current().SpokenAudio);
         return;

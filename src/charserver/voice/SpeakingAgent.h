@@ -44,6 +44,9 @@ public:
     void FollowOptions();
     [[nodiscard]] const OutputOptions& Options() const { return m_options.Current(); }
 
+    /// What a character says when the user gives it a new voice.
+    static constexpr const char* kVoiceSample = "Hello, I sound like this now";
+
     /// Whether a character is speaking or has lines or sounds queued.
     [[nodiscard]] bool Busy(const QString& characterId) const;
 
@@ -53,6 +56,10 @@ protected:
 
 private:
     void Apply(const OutputOptions& options);
+    /// A line of a character, in its language and voice.
+    [[nodiscard]] SpokenLine LineOf(const QString& characterId, const QString& text);
+    [[nodiscard]] VoiceMenu VoicesOf(const QString& characterId);
+    void ChooseVoice(const QString& characterId, const QString& voiceId);
     void Speak(const QString& characterId, const QString& text, const QString& sound,
                const std::optional<QString>& shown);
 

@@ -55,7 +55,7 @@ struct VoiceQueue::State : std::enable_shared_from_this<State> {
                 if (auto* queued = std::get_if<QueuedLine>(&item)) {
                     // A line nobody hears takes its turn and is over at once.
                     if (queued->Silent) continue;
-                    Current = Mix.Open(Speaker.Format(), EndNotice(number));
+                    Current = Mix.Open(Speaker.FormatFor(queued->Line), EndNotice(number));
                     Saying = true;
                     SayingUs = Speaker.EstimateUs(queued->Line);
                     CurrentLine = Speaker.Speak(queued->Line, Current);

@@ -3,7 +3,7 @@
 #include "charserver/speech/LanguageTags.h"
 #include "charserver/speech/Mouth.h"
 #include "charserver/speech/TextPositions.h"
-#include "charserver/speech/espeak/VoiceParameters.h"
+#include "charserver/speech/VoiceParameters.h"
 #include "platform/PlatformError.h"
 
 #include <espeak-ng/espeak_ng.h>
@@ -18,7 +18,6 @@ namespace parlovox::speech {
 namespace {
 
 std::atomic<bool> g_engineLives{false};
-std::atomic<RequestId> g_lastRequestId{0};
 
 int SynthCallback(short* samples, int count, espeak_EVENT* events);
 
@@ -84,11 +83,6 @@ const VoiceTable& LoadSynthesiser() {
     return voices;
 }
 
-template <typename Function, typename... Args>
-void Call(const Function& function, Args&&... args) {
-    if (function) function(std::forward<Args>(args)...);
-}
-
 }  // namespace
 
 /// One request being synthesised: turns the synthesiser's blocks and events into callbacks.
@@ -97,16 +91,15 @@ public:
     Synthesis(const EspeakEngine& engine, RequestId id, const SpeechRequest& request,
               const TextPositions& positions)
         : m_engine(engine),
-          m_id(id),
-          m_callbacks(request.Callbacks),
-          m_positions(positions),
-          m_requestVolume(std::clamp(request.Volume, 0, 100)) {}
+          m_delivery(id, request.Callbacks, request.Volume, &engine.m_volume),
+          m_positions(positions) {}
 
     /// The synthesiser's callback for this request; 1 stops the synthesis.
     int Deliver(const short* samples, int count, const espeak_EVENT* events) {
         if (m_stopped || m_engine.CancelRequested()) return Stop();
         try {
-            if (samples != nullptr && count > 0) DeliverAudio(samples, count);
+            if (samples != nullptr && count > 0)
+                m_delivery.Audio(std::span<const qint16>(samples, static_cast<size_t>(count)));
             for (; events != nullptr && events->type != espeakEVENT_LIST_TERMINATED; ++events)
                 DeliverEvent(*events);
         } catch (...) {
@@ -125,54 +118,25 @@ private:
         return 1;
     }
 
-    void DeliverAudio(const short* samples, int count) {
-        const int volume = m_requestVolume * m_engine.Volume();  // out of 100 * 100
-        const std::span<const qint16> block(samples, static_cast<size_t>(count));
-        if (volume == 100 * 100) {
-            Call(m_callbacks.Audio, m_id, block);
-        } else {
-            m_scaled.resize(block.size());
-            std::ranges::transform(block, m_scaled.begin(), [volume](qint16 sample) {
-                return static_cast<qint16>(sample * volume / (100 * 100));
-            });
-            Call(m_callbacks.Audio, m_id, std::span<const qint16>(m_scaled));
-        }
-        m_delivered += count;
-    }
-
-    /// Event times never pass the audio delivered so far and never go back.
-    qint64 SampleOf(const espeak_EVENT& event, qint64& last) const {
-        last = std::clamp<qint64>(event.sample, last, m_delivered);
-        return last;
-    }
-
     void DeliverEvent(const espeak_EVENT& event) {
         if (event.type == espeakEVENT_WORD) {
             // The synthesiser also reports empty words (at the end of a text, for instance);
             // they name nothing in the text.
             const TextRange range = m_positions.Range(event.text_position, event.length);
             if (event.text_position < 1 || range.Length == 0) return;
-            Call(m_callbacks.Word, m_id,
-                 WordEvent{range.Offset, range.Length, SampleOf(event, m_lastWord)});
+            m_delivery.Word(range.Offset, range.Length, event.sample);
         } else if (event.type == espeakEVENT_PHONEME) {
             const QByteArray name(event.id.string, static_cast<qsizetype>(strnlen(
                                                        event.id.string, sizeof event.id.string)));
-            Call(m_callbacks.Phoneme, m_id,
-                 PhonemeEvent{name, MouthFor(name), SampleOf(event, m_lastPhoneme)});
+            m_delivery.Phoneme(name, MouthFor(name), event.sample);
         }
     }
 
     const EspeakEngine& m_engine;
-    const RequestId m_id;
-    const SpeechCallbacks& m_callbacks;
+    RequestDelivery m_delivery;
     const TextPositions& m_positions;
-    const int m_requestVolume;
-    qint64 m_delivered = 0;
-    qint64 m_lastWord = 0;
-    qint64 m_lastPhoneme = 0;
     bool m_stopped = false;
     bool m_failed = false;
-    std::vector<qint16> m_scaled;
 };
 
 namespace {
@@ -209,46 +173,33 @@ EspeakEngine::InstanceClaim::~InstanceClaim() {
 }
 
 EspeakEngine::EspeakEngine()
-    : m_voices(LoadSynthesiser()), m_worker([this](std::stop_token stop) { Run(stop); }) {}
+    : m_voices(LoadSynthesiser()),
+      m_worker([this](RequestId id, const SpeechRequest& request) { Perform(id, request); }) {}
 
-EspeakEngine::~EspeakEngine() {
-    m_worker.request_stop();
-    {
-        const std::lock_guard lock(m_mutex);
-        m_cancelCurrent.store(true);
-    }
-    m_worker.join();
-}
+EspeakEngine::~EspeakEngine() = default;
 
 RequestId EspeakEngine::Speak(SpeechRequest request) {
-    const RequestId id = ++g_lastRequestId;
-    {
-        const std::lock_guard lock(m_mutex);
-        m_queue.push_back(Queued{id, std::move(request)});
-    }
-    m_wake.notify_one();
-    return id;
+    return m_worker.Speak(std::move(request));
 }
 
 void EspeakEngine::Cancel(RequestId id) {
-    {
-        const std::lock_guard lock(m_mutex);
-        if (id == 0) return;
-        if (id == m_current) {
-            m_cancelCurrent.store(true);
-            return;
-        }
-        const auto found =
-            std::ranges::find_if(m_queue, [id](const Queued& queued) { return queued.Id == id; });
-        if (found == m_queue.end()) return;
-        m_cancelled.push_back(std::move(*found));
-        m_queue.erase(found);
-    }
-    m_wake.notify_one();
+    m_worker.Cancel(id);
 }
 
 bool EspeakEngine::Available(qint16 languageId) const {
     return m_voices.Available(languageId);
+}
+
+QList<VoiceInfo> EspeakEngine::Voices(qint16 languageId) const {
+    const char* tag = m_voices.Tag(languageId);
+    if (tag == nullptr) return {};
+    return {VoiceInfo{QString::fromLatin1(tag), QString::fromLatin1(tag)}};
+}
+
+QString EspeakEngine::VoiceFor(const Voice& voice, const QString& name) const {
+    Q_UNUSED(name);  // one voice a language
+    const char* tag = m_voices.Tag(voice.LanguageId);
+    return tag != nullptr ? QString::fromLatin1(tag) : QString();
 }
 
 QList<qint16> EspeakEngine::AvailableIds() const {
@@ -263,44 +214,13 @@ void EspeakEngine::SetVolume(int percent) {
     m_volume.store(std::clamp(percent, 0, 100));
 }
 
-void EspeakEngine::Run(std::stop_token stop) {
-    for (;;) {
-        std::vector<Queued> cancelled;
-        std::optional<Queued> next;
-        {
-            std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, stop, [this] { return !m_queue.empty() || !m_cancelled.empty(); });
-            cancelled.swap(m_cancelled);
-            if (stop.stop_requested()) {
-                std::ranges::move(m_queue, std::back_inserter(cancelled));
-                m_queue.clear();
-            } else if (!m_queue.empty()) {
-                next.emplace(std::move(m_queue.front()));
-                m_queue.pop_front();
-                m_current = next->Id;
-                m_cancelCurrent.store(false);
-            }
-        }
-        for (const Queued& queued : cancelled)
-            Call(queued.Request.Callbacks.End, queued.Id, EndReason::Cancelled);
-        if (next) {
-            Perform(*next);
-            const std::lock_guard lock(m_mutex);
-            m_current = 0;
-        } else if (stop.stop_requested()) {
-            return;
-        }
-    }
-}
-
-void EspeakEngine::Perform(const Queued& queued) {
-    const SpeechRequest& request = queued.Request;
+void EspeakEngine::Perform(RequestId id, const SpeechRequest& request) {
     const TextPositions positions(request.Text);
     const VoiceParameters parameters =
         ParametersFor(request.Voice, request.Rate, request.Pitch, m_speedFactor.load());
     const char* tag = m_voices.Tag(request.Voice.LanguageId);
     if (tag == nullptr || !SelectLanguage(tag, parameters.Gender, parameters.Age)) {
-        Call(request.Callbacks.End, queued.Id, EndReason::Failed);
+        EndRequest(request, id, EndReason::Failed);
         return;
     }
     // Every setting is set for every request, so that nothing of one request carries over.
@@ -312,7 +232,7 @@ void EspeakEngine::Perform(const Queued& queued) {
     espeak_ng_SetParameter(espeakCAPITALS, 0, 0);
     espeak_ng_SetParameter(espeakPUNCTUATION, espeakPUNCT_NONE, 0);
 
-    Synthesis synthesis(*this, queued.Id, request, positions);
+    Synthesis synthesis(*this, id, request, positions);
     t_synthesis = &synthesis;
     // Plain UTF-8 text only: no SSML and no phoneme input, whatever the text holds.
     const QByteArray& text = positions.Utf8();
@@ -328,7 +248,7 @@ void EspeakEngine::Perform(const Queued& queued) {
         reason = EndReason::Cancelled;
     else if (status != ENS_OK)
         reason = EndReason::Failed;
-    Call(request.Callbacks.End, queued.Id, reason);
+    EndRequest(request, id, reason);
 }
 
 }  // namespace parlovox::speech

@@ -1,17 +1,13 @@
 #pragma once
 
 #include "charserver/speech/SpeechTypes.h"
+#include "charserver/speech/SynthesisWorker.h"
 #include "charserver/speech/Synthesizer.h"
 #include "charserver/speech/espeak/VoiceTable.h"
 
 #include <QList>
 
 #include <atomic>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <thread>
-#include <vector>
 
 namespace parlovox::speech {
 
@@ -58,6 +54,9 @@ public:
 
     /// True when the language identifier has an installed voice of its language.
     [[nodiscard]] bool Available(qint16 languageId) const override;
+    /// One voice a language: the synthesiser's own for it, named by its language tag.
+    [[nodiscard]] QList<VoiceInfo> Voices(qint16 languageId) const override;
+    [[nodiscard]] QString VoiceFor(const Voice& voice, const QString& name) const override;
     /// The identifiers with an installed voice, ascending.
     [[nodiscard]] QList<qint16> AvailableIds() const;
 
@@ -69,10 +68,6 @@ public:
     [[nodiscard]] int Volume() const { return m_volume.load(); }
 
 private:
-    struct Queued {
-        RequestId Id = 0;
-        SpeechRequest Request;
-    };
     /// Holds the one-engine-per-process claim; released when the engine goes.
     class InstanceClaim {
     public:
@@ -83,23 +78,15 @@ private:
     };
     friend class Synthesis;
 
-    void Run(std::stop_token stop);
-    void Perform(const Queued& queued);
-    [[nodiscard]] bool CancelRequested() const { return m_cancelCurrent.load(); }
+    void Perform(RequestId id, const SpeechRequest& request);
+    [[nodiscard]] bool CancelRequested() const { return m_worker.CancelRequested(); }
 
     InstanceClaim m_claim;
     const VoiceTable& m_voices;
     std::atomic<int> m_speedFactor{100};
     std::atomic<int> m_volume{100};
 
-    std::mutex m_mutex;
-    std::condition_variable_any m_wake;
-    std::deque<Queued> m_queue;       ///< waiting to be spoken
-    std::vector<Queued> m_cancelled;  ///< taken from the queue; their End is still due
-    RequestId m_current = 0;          ///< being spoken, 0 for none
-    std::atomic<bool> m_cancelCurrent{false};
-
-    std::jthread m_worker;  ///< last, so that it starts after everything it uses
+    SynthesisWorker m_worker;  ///< last, so that it goes first
 };
 
 }  // namespace parlovox::speech

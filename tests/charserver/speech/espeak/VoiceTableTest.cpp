@@ -1,6 +1,6 @@
 #include "charserver/speech/LanguageTags.h"
 #include "charserver/speech/Mouth.h"
-#include "charserver/speech/espeak/VoiceParameters.h"
+#include "charserver/speech/VoiceParameters.h"
 #include "charserver/speech/espeak/VoiceTable.h"
 
 #include <gmock/gmock.h>
@@ -131,9 +131,9 @@ TEST(Mouth, ShapesFollowTheSound) {
     };
     for (const Row& row :
          {Row{"_:", MouthShape::Closed}, Row{"m", MouthShape::Closed}, Row{"", MouthShape::Closed},
-          Row{"u:", MouthShape::Narrow}, Row{"oU", MouthShape::Narrow}, Row{"i:", MouthShape::Wide},
-          Row{"aI", MouthShape::WideOpen}, Row{"@", MouthShape::Medium},
-          Row{"s", MouthShape::Medium}})
+          Row{"u:", MouthShape::Narrow}, Row{"oU", MouthShape::Narrow}, Row{"i:", MouthShape::Wide1},
+          Row{"aI", MouthShape::Wide4}, Row{"@", MouthShape::Wide2},
+          Row{"s", MouthShape::Wide2}})
         EXPECT_EQ(MouthFor(row.Phoneme), row.Shape) << row.Phoneme;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "charserver/speech/espeak/EspeakEngine.h"
+#include "charserver/speech/SpeechTypes.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -1,4 +1,4 @@
-#include "charserver/speech/espeak/VoiceParameters.h"
+#include "charserver/speech/VoiceParameters.h"
 
 #include <algorithm>
 #include <cmath>
