@@ -71,8 +71,7 @@ public:
         return {{QStringLiteral("low"), QStringLiteral("low voice")},
                 {QStringLiteral("high"), QStringLiteral("high voice")}};
     }
-    [[nodiscard]] QString VoiceFor(const speech::Voice& voice,
-                                   const QString& name) const override {
+    [[nodiscard]] QString VoiceFor(const speech::Voice& voice, const QString& name) const override {
         if (!Available(voice.LanguageId)) return {};
         if (name == QLatin1String("low") || name == QLatin1String("high")) return name;
         return voice.Sex == speech::Gender::Female ? QStringLiteral("high") : QStringLiteral("low");

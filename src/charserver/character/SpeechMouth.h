@@ -9,7 +9,7 @@ namespace parlovox::platform::desktop {
 /// Any other number gives MouthClosed.
 [[nodiscard]] constexpr int SpeechMouthToFileMouth(int speechShape) {
     return speechShape >= 0 && speechShape < charfile::MouthShapeCount ? speechShape
-                                                                        : charfile::MouthClosed;
+                                                                       : charfile::MouthClosed;
 }
 
 }  // namespace parlovox::platform::desktop

@@ -85,8 +85,8 @@ void SynthesisWorker::Run(std::stop_token stop) {
     }
 }
 
-RequestDelivery::RequestDelivery(RequestId id, const SpeechCallbacks& callbacks,
-                                 int requestVolume, const std::atomic<int>* engineVolume)
+RequestDelivery::RequestDelivery(RequestId id, const SpeechCallbacks& callbacks, int requestVolume,
+                                 const std::atomic<int>* engineVolume)
     : m_id(id),
       m_callbacks(callbacks),
       m_requestVolume(std::clamp(requestVolume, 0, 100)),

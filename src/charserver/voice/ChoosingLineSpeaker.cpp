@@ -18,9 +18,8 @@ LineSpeaker& ChoosingLineSpeaker::SpeakerFor(const SpokenLine& line) const {
     if (!line.VoiceId.isEmpty()) {
         for (const auto& speaker : m_speakers) {
             const QList<VoiceChoice> voices = speaker->Voices(line.Language);
-            if (std::ranges::any_of(voices, [&](const VoiceChoice& voice) {
-                    return voice.Id == line.VoiceId;
-                }))
+            if (std::ranges::any_of(
+                    voices, [&](const VoiceChoice& voice) { return voice.Id == line.VoiceId; }))
                 return *speaker;
         }
     }
@@ -39,8 +38,8 @@ audio::PcmFormat ChoosingLineSpeaker::FormatFor(const SpokenLine& line) {
 }
 
 bool ChoosingLineSpeaker::Speaks(qint16 language) {
-    return std::ranges::any_of(m_speakers,
-                               [language](const auto& speaker) { return speaker->Speaks(language); });
+    return std::ranges::any_of(
+        m_speakers, [language](const auto& speaker) { return speaker->Speaks(language); });
 }
 
 QList<VoiceChoice> ChoosingLineSpeaker::Voices(qint16 language) {
@@ -68,9 +67,9 @@ qint64 ChoosingLineSpeaker::Speak(const SpokenLine& line,
     LineSpeaker& speaker = SpeakerFor(line);
     const qint64 inner = speaker.Speak(line, std::move(stream), std::move(events));
     if (inner <= 0) return 0;
-    const auto index = std::ranges::find_if(m_speakers, [&](const auto& s) {
-                           return s.get() == &speaker;
-                       }) - m_speakers.begin();
+    const auto index =
+        std::ranges::find_if(m_speakers, [&](const auto& s) { return s.get() == &speaker; }) -
+        m_speakers.begin();
     return inner * qint64(m_speakers.size()) + index;
 }
 

@@ -118,7 +118,8 @@ QList<VoiceChoice> EngineLineSpeaker::Voices(qint16 language) {
     speech::Synthesizer* const engine = Engine();
     if (engine == nullptr) return choices;
     for (const speech::VoiceInfo& voice : engine->Voices(language))
-        choices.append({IdPrefix() + voice.Name, m_kind.Name + QStringLiteral(": ") + voice.Description});
+        choices.append(
+            {IdPrefix() + voice.Name, m_kind.Name + QStringLiteral(": ") + voice.Description});
     return choices;
 }
 

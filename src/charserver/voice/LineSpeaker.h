@@ -91,8 +91,8 @@ public:
     /// About how long a line takes to say at the current speed, in microseconds of its sound:
     /// never negative, and not shorter for a longer text in the same voice.
     [[nodiscard]] virtual qint64 EstimateUs(const SpokenLine& line) const = 0;
-    /// Starts speaking a line into a stream (opened in FormatFor(line)) and returns at once. Returns a
-    /// number to cancel it by (0 when nothing is left to cancel).
+    /// Starts speaking a line into a stream (opened in FormatFor(line)) and returns at once.
+    /// Returns a number to cancel it by (0 when nothing is left to cancel).
     virtual qint64 Speak(const SpokenLine& line, std::shared_ptr<audio::AudioStream> stream,
                          LineEvents events = {}) = 0;
     /// Stops a line; its stream is cancelled. A line that has ended is left alone.

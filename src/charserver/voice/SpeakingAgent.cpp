@@ -77,11 +77,11 @@ void SpeakingAgent::Performed(const AgentOperation& operation) {
         std::shared_ptr<CharacterPresence> presence;
         if (m_parts.Present) {
             const QString id = operation.Id;
-            presence = m_parts.Present(
-                {id, operation.Text, [this] { return EventSink(); },
-                 [this] { return !m_options.Current().SpokenAudio; },
-                 [this, id] { return VoicesOf(id); },
-                 [this, id](const QString& voiceId) { ChooseVoice(id, voiceId); }});
+            presence =
+                m_parts.Present({id, operation.Text, [this] { return EventSink(); },
+                                 [this] { return !m_options.Current().SpokenAudio; },
+                                 [this, id] { return VoicesOf(id); },
+                                 [this, id](const QString& voiceId) { ChooseVoice(id, voiceId); }});
         } else {
             presence = std::make_shared<VoicePresence>(m_parts.Speaker, m_parts.Mixer);
         }

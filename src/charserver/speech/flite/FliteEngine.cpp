@@ -133,8 +133,8 @@ private:
         float previousEnd = 0;
         for (const cst_item* segment = relation_head(utt_relation(&utterance, "Segment"));
              segment != nullptr; segment = item_next(segment)) {
-            m_phones.push_back({QByteArray(item_feat_string(segment, "name")),
-                                SampleAt(previousEnd)});
+            m_phones.push_back(
+                {QByteArray(item_feat_string(segment, "name")), SampleAt(previousEnd)});
             previousEnd = item_feat_float(segment, "end");
         }
         // Each token is found in the piece's text after the one before; a token the synthesiser
@@ -251,7 +251,7 @@ void FliteEngine::Perform(RequestId id, const SpeechRequest& request) {
     const VoiceParameters parameters =
         ParametersFor(request.Voice, request.Rate, request.Pitch, m_speedFactor.load());
     const PieceSettings settings{float(kDefaultRate) / float(std::max(parameters.Rate, 1)),
-                            float(std::exp2((parameters.Pitch - 50) / 40.0))};
+                                 float(std::exp2((parameters.Pitch - 50) / 40.0))};
     const FliteText text(request.Text);
     RequestDelivery delivery(id, request.Callbacks, request.Volume);
     EndReason reason = EndReason::Done;

@@ -100,7 +100,8 @@ void FliteText::Split() {
 TextRange FliteText::LineRange(qsizetype offset, qsizetype length) const {
     const qsizetype count = m_ascii.size();
     const qsizetype first = std::clamp<qsizetype>(offset, 0, count);
-    const qsizetype last = std::clamp<qsizetype>(first + std::max<qsizetype>(length, 0), first, count);
+    const qsizetype last =
+        std::clamp<qsizetype>(first + std::max<qsizetype>(length, 0), first, count);
     const auto at = [this](qsizetype index) { return m_starts[static_cast<size_t>(index)]; };
     return {at(first), at(last) - at(first)};
 }

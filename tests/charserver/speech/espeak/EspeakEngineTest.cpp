@@ -1,7 +1,7 @@
 #include "app/LanguageTable.h"
 #include "charserver/speech/PcmAnalysis.h"
-#include "charserver/speech/espeak/EspeakEngine.h"
 #include "charserver/speech/SpeechRecorder.h"
+#include "charserver/speech/espeak/EspeakEngine.h"
 #include "platform/PlatformError.h"
 
 #include <gtest/gtest.h>

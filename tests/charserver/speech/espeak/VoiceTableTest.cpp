@@ -131,8 +131,8 @@ TEST(Mouth, ShapesFollowTheSound) {
     };
     for (const Row& row :
          {Row{"_:", MouthShape::Closed}, Row{"m", MouthShape::Closed}, Row{"", MouthShape::Closed},
-          Row{"u:", MouthShape::Narrow}, Row{"oU", MouthShape::Narrow}, Row{"i:", MouthShape::Wide1},
-          Row{"aI", MouthShape::Wide4}, Row{"@", MouthShape::Wide2},
+          Row{"u:", MouthShape::Narrow}, Row{"oU", MouthShape::Narrow},
+          Row{"i:", MouthShape::Wide1}, Row{"aI", MouthShape::Wide4}, Row{"@", MouthShape::Wide2},
           Row{"s", MouthShape::Wide2}})
         EXPECT_EQ(MouthFor(row.Phoneme), row.Shape) << row.Phoneme;
 }
