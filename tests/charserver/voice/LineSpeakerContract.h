@@ -43,6 +43,10 @@ protected:
     audio::RecordingAudioOutput output{mixer};
 
     SpokenLine Line(const QString& text) const { return {text, harness.Language, {}}; }
+    /// A stream for a line, in the line's format.
+    std::shared_ptr<audio::AudioStream> OpenFor(const SpokenLine& line) {
+        return mixer.Open(speaker->FormatFor(line));
+    }
 
     template <typename Done>
     bool PlayUntil(Done done) {
@@ -64,19 +68,24 @@ TYPED_TEST_P(LineSpeakerContract, SpeaksALineIntoItsStreamAndFinishesIt) {
     EXPECT_GT(format.SampleRate, 0);
     EXPECT_GT(format.Channels, 0);
     EXPECT_TRUE(this->speaker->Speaks(this->harness.Language));
-    const auto stream = this->mixer.Open(format);
-    this->speaker->Speak(this->Line(u"Hello there, how are you?"_s), stream, {});
+    const SpokenLine line = this->Line(u"Hello there, how are you?"_s);
+    const auto lineFormat = this->speaker->FormatFor(line);
+    EXPECT_GT(lineFormat.SampleRate, 0);
+    const auto stream = this->mixer.Open(lineFormat);
+    this->speaker->Speak(line, stream, {});
     ASSERT_TRUE(this->PlayUntil([&] { return stream->Ended(); }));
     EXPECT_TRUE(stream->Finished());
     EXPECT_GT(stream->PositionUs(), 0) << "the line was heard";
     EXPECT_EQ(this->speaker->Format(), format);
+    EXPECT_EQ(this->speaker->FormatFor(line), lineFormat);
 }
 
 TYPED_TEST_P(LineSpeakerContract, ALineItCannotSpeakFinishesWithoutSound) {
     constexpr qint16 kNoSuchLanguage = 0x7fff;
     EXPECT_FALSE(this->speaker->Speaks(kNoSuchLanguage));
-    const auto stream = this->mixer.Open(this->speaker->Format());
-    this->speaker->Speak({u"Nobody says this"_s, kNoSuchLanguage, {}}, stream, {});
+    const SpokenLine line{u"Nobody says this"_s, kNoSuchLanguage, {}};
+    const auto stream = this->OpenFor(line);
+    this->speaker->Speak(line, stream, {});
     ASSERT_TRUE(this->PlayUntil([&] { return stream->Ended(); }));
     EXPECT_EQ(stream->PositionUs(), 0);
 }
@@ -90,7 +99,7 @@ TYPED_TEST_P(LineSpeakerContract, WordsComeInTimeOrderInsideTheTextAndTheSound) 
     std::mutex lock;
     std::vector<Word> words;
     const QString text = u"one two three four five six"_s;
-    const auto stream = this->mixer.Open(this->speaker->Format());
+    const auto stream = this->OpenFor(this->Line(text));
     LineEvents events;
     events.Word = [&](qsizetype offset, qsizetype length, qint64 us) {
         const std::scoped_lock hold(lock);
@@ -106,33 +115,35 @@ TYPED_TEST_P(LineSpeakerContract, WordsComeInTimeOrderInsideTheTextAndTheSound) 
         EXPECT_GE(word.Length, 1);
         EXPECT_LE(word.Offset + word.Length, text.size());
         EXPECT_GE(word.Us, previous) << "in time order";
-        // Inside the sound written when the word came (a frame of conversion aside).
-        EXPECT_LE(word.Us, word.WrittenUs + 1000);
+        // Inside the sound written when the word came, but for what the rate converter's filter
+        // holds back (a few source frames: 1.3 ms at 16 kHz).
+        EXPECT_LE(word.Us, word.WrittenUs + 2000);
         previous = word.Us;
     }
 }
 
 TYPED_TEST_P(LineSpeakerContract, CancelStopsTheLineAndCancelsItsStream) {
-    const auto stream = this->mixer.Open(this->speaker->Format());
+    const auto stream = this->OpenFor(this->Line(this->LongText()));
     const qint64 line = this->speaker->Speak(this->Line(this->LongText()), stream, {});
     this->output.AdvanceUs(100'000);
     this->speaker->Cancel(line);
     ASSERT_TRUE(this->PlayUntil([&] { return stream->Ended(); }));
     EXPECT_LT(stream->PositionUs(), 10'000'000) << "the rest of the line was not played";
     // The next line is spoken as usual.
-    const auto next = this->mixer.Open(this->speaker->Format());
-    this->speaker->Speak(this->Line(u"And now the next one."_s), next, {});
+    const SpokenLine nextLine = this->Line(u"And now the next one."_s);
+    const auto next = this->OpenFor(nextLine);
+    this->speaker->Speak(nextLine, next, {});
     ASSERT_TRUE(this->PlayUntil([&] { return next->Ended(); }));
     EXPECT_GT(next->PositionUs(), 0);
 }
 
 TYPED_TEST_P(LineSpeakerContract, CancellingWhatIsNotALineDoesNothing) {
     const SpokenLine line = this->Line(u"Another line that is heard to its end."_s);
-    const auto alone = this->mixer.Open(this->speaker->Format());
+    const auto alone = this->OpenFor(line);
     const qint64 ended = this->speaker->Speak(line, alone, {});
     ASSERT_TRUE(this->PlayUntil([&] { return alone->Ended(); }));
 
-    const auto stream = this->mixer.Open(this->speaker->Format());
+    const auto stream = this->OpenFor(line);
     this->speaker->Speak(line, stream, {});
     this->speaker->Cancel(ended);
     this->speaker->Cancel(0);
@@ -154,7 +165,7 @@ TYPED_TEST_P(LineSpeakerContract, EstimatesGrowWithTheTextAndShrinkWithTheSpeed)
 }
 
 TYPED_TEST_P(LineSpeakerContract, EndingTheSpeakerEndsItsLinesWithoutWaitingForThem) {
-    const auto stream = this->mixer.Open(this->speaker->Format());
+    const auto stream = this->OpenFor(this->Line(this->LongText()));
     this->speaker->Speak(this->Line(this->LongText()), stream, {});
     this->output.AdvanceUs(100'000);
     this->speaker.reset();  // returns though the line is far from heard
