@@ -28,7 +28,7 @@ enum class ExtraType {
 /// Where an extra option takes effect, which is also the part of the More Options window that
 /// shows it.
 enum class ExtraUse {
-    /// How the lines of a conversation are read: what is said of them and which are said.
+    /// How conversations are read: which one, what is said of its lines and which are said.
     Reading,
     /// A global shortcut.
     Shortcuts,
@@ -51,6 +51,7 @@ inline constexpr auto ExtraOptionTable = std::to_array<ExtraOptionSpec>({
     {"ActEmoji", ExtraType::Switch, "0", ExtraUse::Reading},
     {"KeepUpSeconds", ExtraType::Seconds, "0", ExtraUse::Reading},
     {"ShortenLongLines", ExtraType::Switch, "0", ExtraUse::Reading},
+    {"FollowActive", ExtraType::Switch, "0", ExtraUse::Reading},
     {"StopTalkingKeys", ExtraType::Keys, "Ctrl+Alt+S", ExtraUse::Shortcuts},
     {"MuteKeys", ExtraType::Keys, "Ctrl+Alt+M", ExtraUse::Shortcuts},
 });

@@ -18,6 +18,9 @@ public:
     virtual void ShowSignOut(bool showFrame) = 0;
     /// Starts or stops reading the selected conversation.
     virtual void StartConvButt_Click() = 0;
+    /// Reads the conversation of another entry of ConversationsList instead, as the user does by
+    /// stopping, choosing that entry and starting again. An entry not listed changes nothing.
+    virtual void SwitchReadingTo(const QString& entryKey) = 0;
     virtual void SetStartConvButtEnabled(bool enabled) = 0;
     [[nodiscard]] virtual QString MainFrameCaption() const = 0;
     virtual void SetMainFrameCaption(const QString& caption) = 0;

@@ -94,6 +94,11 @@ void DemoChat::SetMinimised(bool minimised, const QRect& frame) {
     }
 }
 
+void DemoChat::Activate() {
+    if (m_closed) return;
+    m_messenger.ActivateWindow(m_hwnd);
+}
+
 void DemoChat::Close() {
     if (m_closed) return;
     // The notification reaches the program, then the watcher marks this chat closed.

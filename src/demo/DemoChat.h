@@ -13,9 +13,9 @@ namespace parlovox::demo {
 
 /// One conversation window of the built-in demo client, without widgets: what its chat window
 /// shows (history, input box, participants) and what the user does there (typing, sending,
-/// moving, minimising, closing), kept in step with the simulated client. The input box and the
-/// Send button are the window's child controls, so text that the program puts into the input
-/// box appears there and a press the program gives the button sends it.
+/// moving, minimising, turning to it, closing), kept in step with the simulated client. The
+/// input box and the Send button are the window's child controls, so text that the program puts
+/// into the input box appears there and a press the program gives the button sends it.
 class DemoChat {
 public:
     /// Position of a minimised window, as the client reports it.
@@ -45,6 +45,8 @@ public:
     void SetGeometry(const QRect& frame);
     /// The window was minimised (its position becomes negative) or restored to frame.
     void SetMinimised(bool minimised, const QRect& frame);
+    /// The user turned to the window (it became the active one): the client tells the program.
+    void Activate();
     /// The user closed the window: the client closes it and tells the program.
     void Close();
 

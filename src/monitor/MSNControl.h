@@ -58,6 +58,9 @@ public:
     void MSNAPI_OnIMWindowContactRemoved(
         const std::shared_ptr<platform::MessengerContact>& pContact,
         const std::shared_ptr<platform::ConversationWnd>& pIMWindow);
+    /// The user turned to a conversation window: with FollowActive on, a reading that is on
+    /// moves to that window's conversation.
+    void MSNAPI_OnIMWindowActivated(const std::shared_ptr<platform::ConversationWnd>& pIMWindow);
     /// A contact types: its character, when it is on screen and has one, plays a writing or
     /// thinking animation until the contact stops.
     void MSNAPI_OnContactTyping(const QString& key, bool typing);
@@ -129,6 +132,9 @@ public:
         const std::shared_ptr<platform::MessengerContact>& contact,
         const std::shared_ptr<platform::ConversationWnd>& window) override {
         MSNAPI_OnIMWindowContactRemoved(contact, window);
+    }
+    void OnIMWindowActivated(const std::shared_ptr<platform::ConversationWnd>& window) override {
+        MSNAPI_OnIMWindowActivated(window);
     }
     void OnContactTyping(const QString& signinName, bool typing) override {
         MSNAPI_OnContactTyping(signinName, typing);

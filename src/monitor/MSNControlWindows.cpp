@@ -118,6 +118,20 @@ void MSNControl::MSNAPI_OnIMWindowContactRemoved(
     }
 }
 
+void MSNControl::MSNAPI_OnIMWindowActivated(
+    const std::shared_ptr<platform::ConversationWnd>& pIMWindow) {
+    const app::ProcessState& state = m_deps.State;
+    // Only a reading that is on follows: one the user stopped does not start by itself.
+    if (!state.Extras.On("FollowActive") || !state.ReadingActive) return;
+    try {
+        const qint32 hwnd = pIMWindow->HWND();
+        if (hwnd == state.ReadingWindowHandle || !GetWindowAt(hwnd)) return;
+        m_deps.MainFrm.SwitchReadingTo(EntryKey(hwnd));
+    } catch (const platform::PlatformError&) {
+        // A window that has gone in between is not read.
+    }
+}
+
 void MSNControl::AddMoniteredWindowContacts() {
     const qint32 reading = m_deps.State.ReadingWindowHandle;
     try {

@@ -322,6 +322,8 @@ void ScenarioRunner::Perform(const ScriptLine& line) {
                          geometry, children);
         } else if (what == QLatin1String("close")) {
             m.CloseWindow(hwnd);
+        } else if (what == QLatin1String("focus")) {
+            m.ActivateWindow(hwnd);
         } else if (what == QLatin1String("join")) {
             m.AddWindowContact(hwnd, ContactOf(o.value(QStringLiteral("contact"))));
         } else if (what == QLatin1String("leave")) {

@@ -189,6 +189,7 @@ QHash<QString, LineSpec> Specs() {
                           {QStringLiteral("children"), ArrayOf(IsString)}}),
           {QStringLiteral("hwnd")}}},
         {QStringLiteral("close"), {{{QStringLiteral("hwnd"), IsInt}}, {QStringLiteral("hwnd")}}},
+        {QStringLiteral("focus"), {{{QStringLiteral("hwnd"), IsInt}}, {QStringLiteral("hwnd")}}},
         {QStringLiteral("join"),
          {{{QStringLiteral("hwnd"), IsInt}, {QStringLiteral("contact"), kContact}},
           {QStringLiteral("hwnd"), QStringLiteral("contact")}}},

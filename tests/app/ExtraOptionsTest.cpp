@@ -26,7 +26,7 @@ TEST_F(ExtraOptionsTest, AnAccountThatNeverChangedThemGetsDefaultsAndNothingWrit
     LoadExtraOptions(reg, kAccount, options);
     EXPECT_EQ(options, ExtraOptionsRecord{});
     EXPECT_FALSE(options.On("ReadLinksAsDomain") || options.On("ActEmoji") ||
-                 options.On("ShortenLongLines"));
+                 options.On("ShortenLongLines") || options.On("FollowActive"));
     EXPECT_EQ(options.Seconds("KeepUpSeconds"), 0);
     EXPECT_EQ(options.Keys("StopTalkingKeys"), u"Ctrl+Alt+S"_s);
     EXPECT_EQ(options.Keys("MuteKeys"), u"Ctrl+Alt+M"_s);
@@ -51,13 +51,15 @@ TEST_F(ExtraOptionsTest, StoredTextsAreReadLikeTheOtherOptions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Flag.toStdString() + " / " + c.Seconds.toStdString());
-        for (const char* name : {"ReadLinksAsDomain", "ActEmoji", "ShortenLongLines"})
+        for (const char* name :
+             {"ReadLinksAsDomain", "ActEmoji", "ShortenLongLines", "FollowActive"})
             reg.SaveString(kAccount, QString::fromLatin1(name), c.Flag);
         reg.SaveString(kAccount, u"KeepUpSeconds"_s, c.Seconds);
         LoadExtraOptions(reg, kAccount, options);
         EXPECT_EQ(options.On("ReadLinksAsDomain"), c.FlagOn);
         EXPECT_EQ(options.On("ActEmoji"), c.FlagOn);
         EXPECT_EQ(options.On("ShortenLongLines"), c.FlagOn);
+        EXPECT_EQ(options.On("FollowActive"), c.FlagOn);
         EXPECT_EQ(options.Seconds("KeepUpSeconds"), c.SecondsRead);
     }
 }

@@ -193,6 +193,11 @@ void SimMessenger::CloseWindow(qint32 hwnd) {
     m_windows.remove(hwnd);
 }
 
+void SimMessenger::ActivateWindow(qint32 hwnd) {
+    const auto window = WindowAt(hwnd);
+    if (m_sink) m_sink->OnIMWindowActivated(window);
+}
+
 void SimMessenger::AddWindowContact(qint32 hwnd, const SimContactInfo& contact) {
     const auto window = WindowAt(hwnd);
     window->Contacts_.append(contact);

@@ -85,6 +85,8 @@ public:
                     Geometry geometry, const QList<ChildControl>& children);
     /// Raises OnIMWindowDestroyed; the window is gone from the client afterwards.
     void CloseWindow(qint32 hwnd);
+    /// The user turned to the window; raises OnIMWindowActivated.
+    void ActivateWindow(qint32 hwnd);
     void AddWindowContact(qint32 hwnd, const SimContactInfo& contact);
     void RemoveWindowContact(qint32 hwnd, const QString& signin);
     void AppendHistory(qint32 hwnd, const QString& text);

@@ -143,8 +143,12 @@ void DemoChatWindow::resizeEvent(QResizeEvent* event) {
 
 void DemoChatWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange || m_closed) return;
-    m_chat.SetMinimised(isMinimized(), frameGeometry());
+    if (m_closed) return;
+    if (event->type() == QEvent::WindowStateChange) {
+        m_chat.SetMinimised(isMinimized(), frameGeometry());
+    } else if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        m_chat.Activate();
+    }
 }
 
 void DemoChatWindow::closeEvent(QCloseEvent* event) {

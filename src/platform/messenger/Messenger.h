@@ -115,6 +115,12 @@ public:
         Q_UNUSED(signinName);
         Q_UNUSED(typing);
     }
+    /// The user turned to a conversation window: it became the active window, or its tab the
+    /// one shown. Raised by clients that tell it, only for windows announced by
+    /// OnIMWindowCreated (a window turned to before that is raised right after it).
+    virtual void OnIMWindowActivated(const std::shared_ptr<ConversationWnd>& window) {
+        Q_UNUSED(window);
+    }
     /// A window's history has grown (or changed). Raised by clients that tell it
     /// (Messenger::TellsHistoryChanges), after the change.
     virtual void OnHistoryChanged(const std::shared_ptr<ConversationWnd>& window) {

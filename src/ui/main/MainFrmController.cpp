@@ -248,6 +248,15 @@ void MainFrmController::StartConvButt_Click() {
     SetEnabled(kStopItem, state.ReadingActive);
 }
 
+void MainFrmController::SwitchReadingTo(const QString& entryKey) {
+    const qint32 position = m_conversationsList.PositionOfKey(entryKey);
+    if (position <= 0) return;
+    // The list takes no choice while reading: the reading stops first, as the user stops it.
+    if (m_deps.State.ReadingActive) StartConvButt_Click();
+    m_conversationsList.SetSelected(qint16(position));
+    StartConvButt_Click();
+}
+
 void MainFrmController::StartReadingSelectedConversation() {
     app::ProcessState& state = m_deps.State;
     if (!state.ReadingActive || m_monitor == nullptr) return;

@@ -64,6 +64,7 @@ public:
     void Form_Load() override;
     void ShowSignOut(bool ShowFrame) override;
     void StartConvButt_Click() override;
+    void SwitchReadingTo(const QString& entryKey) override;
     void SetStartConvButtEnabled(bool enabled) override;
     [[nodiscard]] QString MainFrameCaption() const override { return m_mainFrameCaption; }
     void SetMainFrameCaption(const QString& caption) override;

@@ -41,6 +41,9 @@ constexpr OptionLabel kLabels[] = {
     {"ShortenLongLines", u"Shorten long lines",
      u"A very long line is spoken up to a limit, then \"and so on\"; the balloon shows it "
      u"whole."},
+    {"FollowActive", u"Follow the conversation I am in",
+     u"While a conversation is read, turning to another one in your messenger reads that one "
+     u"instead."},
 };
 
 constexpr const OptionLabel* LabelOf(std::string_view option) {

@@ -203,6 +203,38 @@ TEST_F(DemoChatWindowTest, ClosingTheWindowEndsTheReadingOfIt) {
     EXPECT_EQ(unloads, 2);
 }
 
+TEST_F(DemoChatWindowTest, WhileFollowingTurningToAnotherChatWindowReadsItsConversation) {
+    program->State().Extras.SetOn("FollowActive", true);
+    StartReading(100);
+    const auto loadsSince = [this](qsizetype from) {
+        QStringList done;
+        for (qsizetype i = from; i < agent->Operations.size(); ++i) {
+            const platform::AgentOperation& op = agent->Operations.at(i);
+            if (op.Op == u"Load"_s || op.Op == u"Unload"_s) done << op.Op + u' ' + op.Id;
+        }
+        return done;
+    };
+
+    DemoChat chat200(messenger, 200);
+    DemoChatWindow view200(chat200, {});
+    const qsizetype mark = agent->Operations.size();
+    view200.show();
+    view200.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view200));
+    EXPECT_TRUE(program->State().ReadingActive);
+    EXPECT_EQ(program->State().ReadingWindowHandle, 200);
+    EXPECT_EQ(loadsSince(mark),
+              (QStringList{u"Unload bob@x"_s, u"Unload ann@x"_s, u"Load cy@x"_s}));
+
+    // Switched off, turning back changes nothing.
+    program->State().Extras.SetOn("FollowActive", false);
+    const qsizetype back = agent->Operations.size();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    EXPECT_EQ(program->State().ReadingWindowHandle, 200);
+    EXPECT_EQ(loadsSince(back), QStringList());
+}
+
 TEST_F(DemoChatWindowTest, TheDemoMenuStartsANewConversationWithAWindowOfItsOwn) {
     DemoConversation demo(messenger, clock, [&demo](DemoChat& c) -> std::unique_ptr<QObject> {
         return std::make_unique<DemoChatWindow>(c, [&demo] { demo.NewConversation(); });

@@ -55,7 +55,8 @@ TEST_F(MoreOptionsFrmTest, EachBoxIsStoredForTheAccountAsItIsClicked) {
         QString Name;
     } boxes[] = {{u"Say links as 'link to <domain>'"_s, u"ReadLinksAsDomain"_s},
                  {u"Act emoji"_s, u"ActEmoji"_s},
-                 {u"Shorten long lines"_s, u"ShortenLongLines"_s}};
+                 {u"Shorten long lines"_s, u"ShortenLongLines"_s},
+                 {u"Follow the conversation I am in"_s, u"FollowActive"_s}};
     for (const auto& b : boxes) {
         QCheckBox* box = Box(b.Caption);
         ASSERT_NE(box, nullptr) << b.Caption.toStdString();

@@ -576,6 +576,8 @@ void PurpleMessenger::Announce(const std::shared_ptr<Window>& window) {
     if (MessengerEvents* events = Events()) events->OnIMWindowCreated(window);
     for (const WrittenLine& line : std::exchange(window->Pending, {}))
         OnWrote(window->HWND(), line.Who, line.Html, line.Flags);
+    if (MessengerEvents* events = Events(); events && window->HWND() == switchedTo_)
+        events->OnIMWindowActivated(window);
 }
 
 void PurpleMessenger::OnSignal(const QString& name, const QVariantList& args) {
@@ -596,21 +598,16 @@ void PurpleMessenger::OnSignal(const QString& name, const QVariantList& args) {
             window && IntAt(args, 1) == kUpdateTitle)
             LoadTitle(window);
     } else if (name == u"ConversationSwitched") {
-        // The conversation is now the one its window shows, and the window is titled with it:
-        // that is when the window holding it can be learnt. The title reaches the display a
-        // moment after the signal, so the display is looked at now and once more shortly after.
-        // Switches faster than that are looked at together.
-        if (switchLookPending_) return;
-        switchLookPending_ = true;
-        desktop_->Look();
-        QTimer::singleShot(kSwitchSettleMs, [this, alive = alive_] {
-            if (!*alive) return;
-            switchLookPending_ = false;
-            desktop_->Look();
-        });
+        LookAfterSwitch();
+        // The user turned to the conversation. One not announced yet is told of once it is.
+        switchedTo_ = IntAt(args, 0);
+        const auto window = windows_.value(switchedTo_);
+        if (MessengerEvents* events = Events(); events && window && window->Announced)
+            events->OnIMWindowActivated(window);
     } else if (name == u"DeletingConversation") {
         const auto window = windows_.take(IntAt(args, 0));
         if (!window) return;
+        if (switchedTo_ == window->HWND()) switchedTo_ = 0;
         window->Open = false;
         desktop_->Forget(window->HWND());
         if (MessengerEvents* events = Events(); events && window->Announced)
@@ -680,6 +677,21 @@ void PurpleMessenger::OnSignal(const QString& name, const QVariantList& args) {
     } else if (name == u"Quitting") {
         OnClientGone();
     }
+}
+
+void PurpleMessenger::LookAfterSwitch() {
+    // The conversation is now the one its window shows, and the window is titled with it: that
+    // is when the window holding it can be learnt. The title reaches the display a moment after
+    // the signal, so the display is looked at now and once more shortly after. Switches faster
+    // than that are looked at together.
+    if (switchLookPending_) return;
+    switchLookPending_ = true;
+    desktop_->Look();
+    QTimer::singleShot(kSwitchSettleMs, [this, alive = alive_] {
+        if (!*alive) return;
+        switchLookPending_ = false;
+        desktop_->Look();
+    });
 }
 
 void PurpleMessenger::OnTypingSignal(const QVariantList& args, bool typing) {

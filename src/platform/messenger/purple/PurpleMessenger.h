@@ -35,6 +35,8 @@ namespace parlovox::platform::purple {
 ///   and buddy-list alias, or the chat's nicks). Its History is built from the lines the
 ///   client writes from then on: the user's own lines under MyFriendlyName, others under the
 ///   participant's friendly name; system, error and replayed lines are left out.
+/// - Turning to a conversation: the client's switch to a conversation (Pidgin shows its tab) is
+///   the user turning to that window; one not announced yet is raised right after it is.
 /// - Typing: the client's typing signals for the account in use say when a contact (keyed by
 ///   its bare name, as an IM's peer) starts or stops typing; a paused contact has stopped, and
 ///   so has one whose line has just arrived. Only changes are raised.
@@ -137,6 +139,7 @@ private:
 
     void OnSignal(const QString& name, const QVariantList& args);
     void OnWrote(qint32 conv, const QString& who, const QString& html, quint32 flags);
+    void LookAfterSwitch();
     void OnTypingSignal(const QVariantList& args, bool typing);
     void SetTyping(const QString& signin, bool typing);
     void OnClientGone();
@@ -160,6 +163,8 @@ private:
     std::function<void()> whenReady_;
     /// A look at the display after a switch of tabs is due.
     bool switchLookPending_ = false;
+    /// The conversation the user last turned to (0 for none or one that has closed).
+    qint32 switchedTo_ = 0;
     Account account_;
     QList<ContactInfo> contacts_;
     QMap<qint32, std::shared_ptr<Window>> windows_;

@@ -52,6 +52,9 @@ public:
     void OnContactTyping(const QString& signinName, bool typing) override {
         lines << u"Typing %1 %2"_s.arg(signinName, typing ? u"on"_s : u"off"_s);
     }
+    void OnIMWindowActivated(const std::shared_ptr<ConversationWnd>& window) override {
+        lines << u"Activated %1"_s.arg(window->HWND());
+    }
 };
 
 class PurpleMessengerTest : public ::testing::Test {
@@ -377,6 +380,39 @@ TEST_F(PurpleMessengerTest, ATabbedWindowKeepsItsConversationsWhicheverTabIsShow
     desktop.Windows << purple::ClientWindow{12, u"Elsewhere"_s, {10, 10, 300, 300, false}, true};
     EXPECT_TRUE(WaitUntilLooked(*Window(dee), [&] { return left(dee) == 900; }));
     EXPECT_EQ(left(bob), 600);
+}
+
+TEST_F(PurpleMessengerTest, ASwitchOfConversationIsTheUserTurningToItsWindow) {
+    Start();
+    const int bob = client->Open({1, u"bob@x"_s, {}, {}, {}});
+    client->Settle();
+    log.lines.clear();
+    const auto switched = [this](int conv) { client->Emit(u"ConversationSwitched"_s, {conv}); };
+    const auto events = [this] {
+        client->Settle();
+        return std::exchange(log.lines, {});
+    };
+
+    switched(bob);
+    EXPECT_EQ(events(), QStringList{u"Activated %1"_s.arg(bob)});
+
+    // A conversation the user opens is shown before the adapter knows its participants: it is
+    // turned to as soon as it is announced.
+    const int carol = client->Open({1, u"carol@x"_s, {}, {}, {}});
+    switched(carol);
+    EXPECT_EQ(events(), (QStringList{u"Created %1"_s.arg(carol), u"Activated %1"_s.arg(carol)}));
+
+    // The user turned elsewhere before it was announced: the last switch counts. A conversation
+    // that closes before it is announced, and one the client never had, are not turned to.
+    const int dee = client->Open({1, u"dee@x"_s, {}, {}, {}});
+    switched(dee);
+    switched(bob);
+    EXPECT_EQ(events(), (QStringList{u"Activated %1"_s.arg(bob), u"Created %1"_s.arg(dee)}));
+    const int eve = client->Open({1, u"eve@x"_s, {}, {}, {}});
+    switched(eve);
+    client->Close(eve);
+    switched(12345);
+    EXPECT_EQ(events(), QStringList());
 }
 
 TEST(ConversationPlacesTest, AConversationIsWhereItsTitleWasLastSeen) {
