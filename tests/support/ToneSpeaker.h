@@ -24,6 +24,17 @@ public:
     [[nodiscard]] bool Speaks(qint16 language) override {
         return language == 1033 || language == 1031;
     }
+    /// Two voices a language it speaks, "tone/low" (the usual one) and "tone/high".
+    [[nodiscard]] QList<platform::VoiceChoice> Voices(qint16 language) override {
+        if (!Speaks(language)) return {};
+        return {{QStringLiteral("tone/low"), QStringLiteral("Low tone")},
+                {QStringLiteral("tone/high"), QStringLiteral("High tone")}};
+    }
+    [[nodiscard]] QString VoiceFor(const platform::SpokenLine& line) override {
+        if (!Speaks(line.Language)) return {};
+        return line.VoiceId == QLatin1String("tone/high") ? line.VoiceId
+                                                          : QStringLiteral("tone/low");
+    }
     void SetSpeedPercent(int percent) override { SpeedPercent = percent; }
     /// Exact: the length of the tone.
     [[nodiscard]] qint64 EstimateUs(const platform::SpokenLine& line) const override {

@@ -193,6 +193,29 @@ TEST_F(DesktopPresenceTest, TheMenuListsTheCommandsAndAChoiceIsRaisedAsCommand) 
     EXPECT_EQ(pages, QStringList{u"Output"_s});
 }
 
+TEST_F(DesktopPresenceTest, TheVoiceMenuOffersTheVoicesWithTheCurrentOneCheckedAndChoosesOne) {
+    EXPECT_EQ(In().BuildMenu()->findChildren<QMenu*>().size(), 0) << "no voices, no Voice menu";
+
+    QStringList chosen;
+    PresenceContext context{u"bob@x"_s, file, [this] { return &events; }, {}};
+    context.Voices = [] {
+        return VoiceMenu{{{u"a/one"_s, u"One"_s}, {u"b/two"_s, u"Two"_s}}, u"b/two"_s};
+    };
+    context.ChooseVoice = [&chosen](const QString& id) { chosen << id; };
+    DesktopPresence withVoices(context, {speaker, mixer, clock, {}});
+    const std::unique_ptr<QMenu> menu = withVoices.Inside().BuildMenu();
+    const QList<QMenu*> submenus = menu->findChildren<QMenu*>();
+    ASSERT_EQ(submenus.size(), 1);
+    EXPECT_EQ(submenus[0]->title(), u"&Voice"_s);
+    const QList<QAction*> voices = submenus[0]->actions();
+    ASSERT_EQ(voices.size(), 2);
+    EXPECT_EQ(voices[0]->text(), u"One"_s);
+    EXPECT_FALSE(voices[0]->isChecked());
+    EXPECT_TRUE(voices[1]->isChecked());
+    voices[0]->trigger();
+    EXPECT_EQ(chosen, QStringList{u"a/one"_s});
+}
+
 TEST_F(DesktopPresenceTest, AMoveIsKeptWholeOnTheScreen) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const QSize size = In().Window().size();

@@ -1,7 +1,9 @@
 #include "charserver/audio/Mixer.h"
 #include "charserver/audio/RecordingAudioOutput.h"
 #include "charserver/charfile/CharFileWriter.h"
+#include "charserver/options/CharacterVoices.h"
 #include "charserver/voice/SpeakingAgent.h"
+#include "charserver/voice/VoicePresence.h"
 #include "platform/PlatformError.h"
 #include "platform/store/sqlite/SqliteStore.h"
 #include "support/TempFolder.h"
@@ -53,13 +55,13 @@ protected:
 
     SpeakingAgent& Agent() {
         if (!agent) {
-            agent = std::make_unique<SpeakingAgent>(
-                SpeakingAgent::Parts{speaker,
-                                     mixer,
-                                     store,
-                                     [this](const QString& page) { pages << page; },
-                                     [this](const OutputOptions& options) { changes << options; },
-                                     {}});
+            agent = std::make_unique<SpeakingAgent>(SpeakingAgent::Parts{
+                speaker, mixer, store, [this](const QString& page) { pages << page; },
+                [this](const OutputOptions& options) { changes << options; },
+                [this](const PresenceContext& context) {
+                    contexts.append(context);
+                    return std::make_unique<VoicePresence>(speaker, mixer);
+                }});
             agent->Connect();
         }
         return *agent;
@@ -94,6 +96,7 @@ protected:
     std::unique_ptr<SpeakingAgent> agent;
     QStringList pages;
     QList<OutputOptions> changes;
+    QList<PresenceContext> contexts;  ///< what each character's presence was made for
 };
 
 TEST_F(SpeakingAgentTest, ACharacterSpeaksItsLinesInTurnWhileOthersSpeakAtTheSameTime) {
@@ -241,6 +244,52 @@ TEST_F(SpeakingAgentTest, KeepingUpDropsTheOldestLinesAndCutsALongOne) {
 TEST_F(SpeakingAgentTest, ThePropertySheetOpensTheSettingsWindowAtItsPage) {
     Agent().ShowPropertySheet(u"Output"_s);
     EXPECT_EQ(pages, QStringList{u"Output"_s});
+}
+
+}  // namespace
+}  // namespace parlovox::platform
+
+namespace parlovox::platform {
+namespace {
+
+TEST_F(SpeakingAgentTest, AChosenVoiceIsHeardAtOnceKeptForTheCharacterAndOfferedChecked) {
+    const auto ann = Loaded(u"ann@x"_s);
+    ASSERT_EQ(contexts.size(), 1);
+    const PresenceContext context = contexts.front();
+    ASSERT_TRUE(context.Voices && context.ChooseVoice);
+    VoiceMenu menu = context.Voices();
+    ASSERT_EQ(menu.Choices.size(), 2);
+    EXPECT_EQ(menu.Current, u"tone/low"_s) << "the usual voice before any choice";
+
+    context.ChooseVoice(u"tone/high"_s);
+    ann->Speak(u"later"_s, QString());
+    Play(200);
+    ASSERT_EQ(speaker.Texts(),
+              (QStringList{QString::fromLatin1(SpeakingAgent::kVoiceSample), u"later"_s}));
+    EXPECT_EQ(speaker.Lines[0].VoiceId, u"tone/high"_s);
+    EXPECT_EQ(speaker.Lines[1].VoiceId, u"tone/high"_s);
+    EXPECT_EQ(context.Voices().Current, u"tone/high"_s);
+
+    // Kept by the character's name for every id it is loaded under, and by this store alone.
+    EXPECT_EQ(ChosenVoice(store, ann->Name()), u"tone/high"_s);
+    const auto again = Loaded(u"ann-again@x"_s);
+    again->Speak(u"me too"_s, QString());
+    Play(100);
+    EXPECT_EQ(speaker.Lines.last().VoiceId, u"tone/high"_s);
+
+    // A voice that is gone is offered as the usual one, and lines ask for it all the same: the
+    // speaker falls back without a word.
+    StoreChosenVoice(store, ann->Name(), u"tone/uninstalled"_s);
+    EXPECT_EQ(context.Voices().Current, u"tone/low"_s);
+}
+
+TEST_F(SpeakingAgentTest, AnUnloadedCharacterOffersNoVoiceAndIgnoresALateChoice) {
+    const auto ann = Loaded(u"ann@x"_s);
+    EXPECT_EQ(contexts.front().Voices().Choices.size(), 2);
+    Agent().Unload(u"ann@x"_s);
+    EXPECT_TRUE(contexts.front().Voices().Choices.isEmpty()) << "gone: nothing to choose";
+    contexts.front().ChooseVoice(u"tone/high"_s);  // a late choice does nothing
+    EXPECT_TRUE(speaker.Lines.isEmpty());
 }
 
 }  // namespace
