@@ -86,5 +86,15 @@ TEST_F(DesktopAgentTest, EndsWhileACharacterIsSpeaking) {
     agent.reset();  // the agent, the speech, the output and the mixer go, in that order
 }
 
+// The settings window names the engines the way they report themselves.
+TEST(DesktopAgentSpeaker, SaysEnglishWithFliteAndOtherLanguagesWithEspeakNg) {
+    const std::unique_ptr<LineSpeaker> speaker = DesktopAgent::ProgramSpeaker();
+    SpokenLine line;
+    line.Language = 1033;
+    EXPECT_EQ(speaker->EngineFor(line), u"Flite"_s);
+    line.Language = 1031;
+    EXPECT_EQ(speaker->EngineFor(line), u"espeak-ng"_s);
+}
+
 }  // namespace
 }  // namespace parlovox::platform::desktop

@@ -3,6 +3,7 @@
 #include "charserver/speech/Synthesizer.h"
 #include "platform/PlatformError.h"
 
+#include <QList>
 #include <QString>
 
 #include <algorithm>
@@ -17,20 +18,22 @@ namespace parlovox::test {
 
 /// A speech engine that speaks every character as 10 ms of a square wave, in blocks of 10 ms, on
 /// a worker of its own as real engines do; each word is reported with the block it starts in.
-/// It speaks English and German only. Cancel is looked at between blocks.
+/// It speaks English and German, or the languages it is given. Cancel is looked at between
+/// blocks.
 class FakeSynthesizer final : public speech::Synthesizer {
 public:
     static constexpr int Rate = 16000;
     static constexpr int BlockFrames = Rate / 100;
 
     /// A kind whose engines are FakeSynthesizers; `startFails` makes every start throw.
-    static speech::SynthesizerKind Kind(bool startFails = false) {
+    static speech::SynthesizerKind Kind(bool startFails = false,
+                                        QList<qint16> languages = {1033, 1031}) {
         speech::SynthesizerKind kind;
         kind.Name = QStringLiteral("fake");
         kind.SampleRate = Rate;
-        kind.Start = [startFails]() -> std::unique_ptr<speech::Synthesizer> {
+        kind.Start = [startFails, languages]() -> std::unique_ptr<speech::Synthesizer> {
             if (startFails) throw platform::PlatformError("no voices installed");
-            return std::make_unique<FakeSynthesizer>();
+            return std::make_unique<FakeSynthesizer>(languages);
         };
         kind.EstimateUs = [](const speech::Voice&, const QString& text, int speedPercent) {
             return qint64(text.size()) * 10'000 * 100 / std::max(speedPercent, 1);
@@ -38,7 +41,9 @@ public:
         return kind;
     }
 
-    FakeSynthesizer() : m_worker([this](std::stop_token stop) { Run(stop); }) {}
+    explicit FakeSynthesizer(QList<qint16> languages = {1033, 1031})
+        : m_languages(std::move(languages)),
+          m_worker([this](std::stop_token stop) { Run(stop); }) {}
     ~FakeSynthesizer() override {
         m_worker.request_stop();
         m_wake.notify_all();
@@ -63,7 +68,7 @@ public:
         m_cancelled.push_back(id);
     }
     [[nodiscard]] bool Available(qint16 languageId) const override {
-        return languageId == 1033 || languageId == 1031;
+        return m_languages.contains(languageId);
     }
     /// Two voices a language it speaks: "low" and "high".
     [[nodiscard]] QList<speech::VoiceInfo> Voices(qint16 languageId) const override {
@@ -130,6 +135,7 @@ private:
         calls.End(id, speech::EndReason::Done);
     }
 
+    const QList<qint16> m_languages;
     std::mutex m_mutex;
     std::condition_variable_any m_wake;
     std::deque<std::pair<speech::RequestId, speech::SpeechRequest>> m_queue;

@@ -7,7 +7,9 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -27,11 +29,24 @@ QSlider* MakeSlider(int low, int high, int step, QWidget* parent) {
     return slider;
 }
 
+QString EngineText(const SpeechEngines& engines) {
+    if (engines.English.isEmpty() && engines.Others.isEmpty())
+        return AgentOptionsDialog::tr("Speech engine: none could be started");
+    if (engines.English == engines.Others)
+        return AgentOptionsDialog::tr("Speech engine: %1").arg(engines.English);
+    if (engines.English.isEmpty())
+        return AgentOptionsDialog::tr("Speech engine: %1, not for English").arg(engines.Others);
+    if (engines.Others.isEmpty())
+        return AgentOptionsDialog::tr("Speech engine: %1, for English only").arg(engines.English);
+    return AgentOptionsDialog::tr("Speech engine: %1 for English, %2 for other languages")
+        .arg(engines.English, engines.Others);
+}
+
 }  // namespace
 
 AgentOptionsDialog::AgentOptionsDialog(SettingsStore& store, QList<OutputDeviceChoice> devices,
-                                       QWidget* parent)
-    : QDialog(parent), m_store(store), m_atOpening(LoadOutputOptions(store)) {
+                                       SampleSpeaker& sample, QWidget* parent)
+    : QDialog(parent), m_store(store), m_sample(sample), m_atOpening(LoadOutputOptions(store)) {
     setWindowTitle(tr("Character Options"));
     setMinimumWidth(380);
     auto* layout = new QVBoxLayout(this);
@@ -76,12 +91,25 @@ QWidget* AgentOptionsDialog::BuildOutputPage(const QList<OutputDeviceChoice>& de
     }
     outputForm->addRow(tr("Output device:"), m_device);
     layout->addWidget(output);
+
+    auto* test = new QHBoxLayout;
+    const SpeechEngines engines = m_sample.Engines();
+    m_engines = new QLabel(EngineText(engines), page);
+    m_engines->setTextFormat(Qt::PlainText);
+    test->addWidget(m_engines, 1);
+    m_test = new QPushButton(tr("Test"), page);
+    m_test->setToolTip(tr("Hear a sample with these settings"));
+    // Without an engine there would be nothing to hear.
+    m_test->setEnabled(!engines.English.isEmpty());
+    test->addWidget(m_test);
+    layout->addLayout(test);
     layout->addStretch();
 
     connect(m_spokenAudio, &QCheckBox::toggled, this, &AgentOptionsDialog::Store);
     connect(m_speed, &QSlider::valueChanged, this, &AgentOptionsDialog::Store);
     connect(m_volume, &QSlider::valueChanged, this, &AgentOptionsDialog::Store);
     connect(m_device, &QComboBox::currentIndexChanged, this, &AgentOptionsDialog::Store);
+    connect(m_test, &QPushButton::clicked, this, &AgentOptionsDialog::Test);
     return page;
 }
 
@@ -132,6 +160,11 @@ void AgentOptionsDialog::Store() {
         m_status->setText(tr("The settings could not be saved."));
         m_status->show();
     }
+}
+
+void AgentOptionsDialog::Test() {
+    // What the page shows, stored or not; pressed while it speaks, the sample starts over.
+    m_sample.Say(tr("Hello, this is how the characters sound with these settings."), Shown());
 }
 
 void AgentOptionsDialog::reject() {

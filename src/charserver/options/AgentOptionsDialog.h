@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charserver/options/OutputOptions.h"
+#include "charserver/options/SampleSpeaker.h"
 
 #include <QDialog>
 #include <QList>
@@ -9,6 +10,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QSlider;
 class QTabWidget;
 
@@ -23,12 +25,14 @@ struct OutputDeviceChoice {
 /// The agent's own settings window, "Character Options", with its page "Output": spoken audio
 /// on or off, the volume, the speech speed and the output device. Every change is stored at
 /// once, so a running program takes it in; Cancel puts back what was stored when the window
-/// opened.
+/// opened. The page names the speech engines the characters speak with, and its "Test" button
+/// has a sample said with the settings it shows (stored or not).
 class AgentOptionsDialog final : public QDialog {
     Q_OBJECT
 public:
+    /// `sample` outlives the window.
     AgentOptionsDialog(SettingsStore& store, QList<OutputDeviceChoice> devices,
-                       QWidget* parent = nullptr);
+                       SampleSpeaker& sample, QWidget* parent = nullptr);
 
     /// Shows a page by its name ("Output"); an unknown name shows the first page.
     void ShowPage(const QString& page);
@@ -43,6 +47,8 @@ public:
     [[nodiscard]] QSlider* SpeedSlider() const { return m_speed; }
     [[nodiscard]] QComboBox* DeviceBox() const { return m_device; }
     [[nodiscard]] QLabel* StatusLabel() const { return m_status; }
+    [[nodiscard]] QLabel* EngineLabel() const { return m_engines; }
+    [[nodiscard]] QPushButton* TestButton() const { return m_test; }
 
     void reject() override;
 
@@ -50,8 +56,10 @@ private:
     QWidget* BuildOutputPage(const QList<OutputDeviceChoice>& devices);
     void ShowOptions(const OutputOptions& options);
     void Store();
+    void Test();
 
     SettingsStore& m_store;
+    SampleSpeaker& m_sample;
     OutputOptions m_atOpening;
     QTabWidget* m_pages = nullptr;
     QCheckBox* m_spokenAudio = nullptr;
@@ -59,6 +67,8 @@ private:
     QSlider* m_speed = nullptr;
     QComboBox* m_device = nullptr;
     QLabel* m_status = nullptr;
+    QLabel* m_engines = nullptr;
+    QPushButton* m_test = nullptr;
     bool m_showing = false;
 };
 

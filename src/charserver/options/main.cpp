@@ -1,13 +1,19 @@
 // The agent's own settings window as a program of its own: it stays open after the program
 // that opened it has ended, and writes its values to the settings store, where a running
-// program takes them in.
+// program takes them in. Its "Test" sample is said by the characters' own speech engines,
+// through a mixer and sound output of its own.
 
 #include "app/ProgramSettings.h"
+#include "charserver/DesktopAgent.h"
+#include "charserver/audio/Mixer.h"
+#include "charserver/audio/qt/OutputKeeper.h"
 #include "charserver/audio/qt/ProgramOutput.h"
 #include "charserver/options/AgentOptionsDialog.h"
 #include "charserver/stacking/WindowLayers.h"
+#include "charserver/voice/LineSampleSpeaker.h"
 #include "platform/session/DesktopSession.h"
 #include "platform/store/sqlite/SqliteStore.h"
+#include "platform/timer/qt/QtClock.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -40,7 +46,17 @@ int main(int argc, char* argv[]) {
     for (const audio::OutputDevice& device : audio::ListOutputDevices()) {
         devices.append({QString::fromUtf8(device.Id), device.Description});
     }
-    platform::AgentOptionsDialog dialog(store, devices);
+
+    // Made before the window and gone after it; the speech stops before the output and the mixer.
+    platform::QtClock clock;
+    audio::Mixer mixer{platform::desktop::DesktopAgent::MixFormat};
+    audio::OutputKeeper output(mixer, clock);
+    const std::unique_ptr<platform::LineSpeaker> speaker =
+        platform::desktop::DesktopAgent::ProgramSpeaker();
+    platform::LineSampleSpeaker sample(
+        {*speaker, mixer, [&output](const QString& device) { output.Open(device.toUtf8()); }});
+
+    platform::AgentOptionsDialog dialog(store, devices, sample);
     dialog.ShowPage(parser.value(page));
     dialog.show();
     return QApplication::exec() == 0 && dialog.result() >= 0 ? 0 : 1;

@@ -53,6 +53,10 @@ QString ChoosingLineSpeaker::VoiceFor(const SpokenLine& line) {
     return SpeakerFor(line).VoiceFor(line);
 }
 
+QString ChoosingLineSpeaker::EngineFor(const SpokenLine& line) {
+    return SpeakerFor(line).EngineFor(line);
+}
+
 void ChoosingLineSpeaker::SetSpeedPercent(int percent) {
     for (const auto& speaker : m_speakers)
         speaker->SetSpeedPercent(percent);

@@ -26,6 +26,7 @@ public:
     [[nodiscard]] bool Speaks(qint16 language) override;
     [[nodiscard]] QList<VoiceChoice> Voices(qint16 language) override;
     [[nodiscard]] QString VoiceFor(const SpokenLine& line) override;
+    [[nodiscard]] QString EngineFor(const SpokenLine& line) override;
     void SetSpeedPercent(int percent) override;
     [[nodiscard]] qint64 EstimateUs(const SpokenLine& line) const override;
     qint64 Speak(const SpokenLine& line, std::shared_ptr<audio::AudioStream> stream,

@@ -130,6 +130,10 @@ QString EngineLineSpeaker::VoiceFor(const SpokenLine& line) {
     return name.isEmpty() ? QString() : IdPrefix() + name;
 }
 
+QString EngineLineSpeaker::EngineFor(const SpokenLine& line) {
+    return Speaks(line.Language) ? m_kind.Name : QString();
+}
+
 void EngineLineSpeaker::SetSpeedPercent(int percent) {
     m_speedPercent = percent;
     if (m_engine != nullptr) m_engine->SetSpeedFactor(percent);

@@ -38,6 +38,8 @@ public:
     /// The engine's voices, with Ids of the engine's name and the voice's ("flite/slt").
     [[nodiscard]] QList<VoiceChoice> Voices(qint16 language) override;
     [[nodiscard]] QString VoiceFor(const SpokenLine& line) override;
+    /// The kind's name, when the engine starts and speaks the line's language.
+    [[nodiscard]] QString EngineFor(const SpokenLine& line) override;
     void SetSpeedPercent(int percent) override;
     [[nodiscard]] qint64 EstimateUs(const SpokenLine& line) const override;
     qint64 Speak(const SpokenLine& line, std::shared_ptr<audio::AudioStream> stream,

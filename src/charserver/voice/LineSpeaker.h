@@ -86,6 +86,12 @@ public:
         Q_UNUSED(line);
         return {};
     }
+    /// The name of the speech engine a line would be said with ("Flite"), to show the user;
+    /// empty when it would be silent or the speaker is no engine.
+    [[nodiscard]] virtual QString EngineFor(const SpokenLine& line) {
+        Q_UNUSED(line);
+        return {};
+    }
     /// The speed of every line started from now on, in percent of each voice's own speed.
     virtual void SetSpeedPercent(int percent) = 0;
     /// About how long a line takes to say at the current speed, in microseconds of its sound:
