@@ -57,4 +57,10 @@ VoiceParameters ParametersFor(const Voice& voice, std::optional<int> rate, std::
     return parameters;
 }
 
+qint64 EstimatedUs(const Voice& voice, const QString& text, int speedFactorPercent,
+                   qint64 usPerCharacterAtDefaultRate) {
+    const int rate = ParametersFor(voice, std::nullopt, std::nullopt, speedFactorPercent).Rate;
+    return qint64(text.size()) * usPerCharacterAtDefaultRate * kDefaultRate / std::max(rate, 1);
+}
+
 }  // namespace parlovox::speech

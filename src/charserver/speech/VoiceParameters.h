@@ -2,6 +2,8 @@
 
 #include "charserver/speech/SpeechTypes.h"
 
+#include <QString>
+
 #include <optional>
 
 namespace parlovox::speech {
@@ -35,5 +37,10 @@ inline constexpr int kMaximumSpeedFactor = 200;
 /// voice's. The speed factor (percent) scales the rate last; every value is clamped.
 [[nodiscard]] VoiceParameters ParametersFor(const Voice& voice, std::optional<int> rate,
                                             std::optional<int> pitch, int speedFactorPercent);
+
+/// About how long a text takes to say, in microseconds, for an engine that takes so many
+/// microseconds a character at the default rate: its length at the rate ParametersFor gives.
+[[nodiscard]] qint64 EstimatedUs(const Voice& voice, const QString& text, int speedFactorPercent,
+                                 qint64 usPerCharacterAtDefaultRate);
 
 }  // namespace parlovox::speech

@@ -2,9 +2,14 @@
 
 #include "charserver/speech/SpeechTypes.h"
 
+#include <QString>
+
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <list>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -90,6 +95,37 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     SpeechRecording m_recording;
+};
+
+/// One engine per test, and a recorder per request: the fixture of an engine's tests.
+template <typename Engine>
+class EngineFixture : public ::testing::Test {
+protected:
+    SpeechRecording SpeakAndWait(speech::SpeechRequest request) {
+        SpeechRecorder& recorder = m_recorders.emplace_back();
+        request.Callbacks = recorder.Callbacks();
+        m_engine.Speak(std::move(request));
+        EXPECT_TRUE(recorder.WaitEnd()) << "no end within the bound";
+        return recorder.Snapshot();
+    }
+    SpeechRecording SpeakAndWait(const QString& text, speech::Voice voice = {}, QString name = {}) {
+        speech::SpeechRequest request;
+        request.Text = text;
+        request.Voice = voice;
+        request.VoiceName = std::move(name);
+        return SpeakAndWait(std::move(request));
+    }
+    /// A request whose callbacks go to a new recorder.
+    std::pair<speech::SpeechRequest, SpeechRecorder*> Recorded(const QString& text) {
+        SpeechRecorder& recorder = m_recorders.emplace_back();
+        speech::SpeechRequest request;
+        request.Text = text;
+        request.Callbacks = recorder.Callbacks();
+        return {std::move(request), &recorder};
+    }
+
+    std::list<SpeechRecorder> m_recorders;  // outlives the engine, whose worker calls them
+    Engine m_engine;
 };
 
 }  // namespace parlovox::test

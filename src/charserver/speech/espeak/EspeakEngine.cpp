@@ -156,9 +156,7 @@ SynthesizerKind EspeakEngine::Kind() {
     kind.SampleRate = kSampleRate;
     kind.Start = [] { return std::make_unique<EspeakEngine>(); };
     kind.EstimateUs = [](const Voice& voice, const QString& text, int speedPercent) {
-        // The rate the engine will speak at, as words a minute.
-        const int rate = ParametersFor(voice, std::nullopt, std::nullopt, speedPercent).Rate;
-        return qint64(text.size()) * UsPerCharacterAtDefaultRate * kDefaultRate / std::max(rate, 1);
+        return EstimatedUs(voice, text, speedPercent, UsPerCharacterAtDefaultRate);
     };
     return kind;
 }

@@ -194,8 +194,7 @@ SynthesizerKind FliteEngine::Kind() {
     kind.SampleRate = kSampleRate;
     kind.Start = [] { return std::make_unique<FliteEngine>(); };
     kind.EstimateUs = [](const Voice& voice, const QString& text, int speedPercent) {
-        const int rate = ParametersFor(voice, std::nullopt, std::nullopt, speedPercent).Rate;
-        return qint64(text.size()) * UsPerCharacterAtDefaultRate * kDefaultRate / std::max(rate, 1);
+        return EstimatedUs(voice, text, speedPercent, UsPerCharacterAtDefaultRate);
     };
     return kind;
 }

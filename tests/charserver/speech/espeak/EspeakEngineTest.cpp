@@ -23,34 +23,7 @@ using test::SpeechRecording;
 
 constexpr int kRate = EspeakEngine::kSampleRate;
 
-/// One engine per test, and a recorder per request.
-class EspeakEngineTest : public ::testing::Test {
-protected:
-    SpeechRecording SpeakAndWait(SpeechRequest request) {
-        SpeechRecorder& recorder = m_recorders.emplace_back();
-        request.Callbacks = recorder.Callbacks();
-        m_engine.Speak(std::move(request));
-        EXPECT_TRUE(recorder.WaitEnd()) << "no end within the bound";
-        return recorder.Snapshot();
-    }
-    SpeechRecording SpeakAndWait(const QString& text, Voice voice = {}) {
-        SpeechRequest request;
-        request.Text = text;
-        request.Voice = voice;
-        return SpeakAndWait(std::move(request));
-    }
-    /// A request whose callbacks go to a new recorder.
-    std::pair<SpeechRequest, SpeechRecorder*> Recorded(const QString& text) {
-        SpeechRecorder& recorder = m_recorders.emplace_back();
-        SpeechRequest request;
-        request.Text = text;
-        request.Callbacks = recorder.Callbacks();
-        return {std::move(request), &recorder};
-    }
-
-    std::list<SpeechRecorder> m_recorders;  // outlives the engine, whose worker calls them
-    EspeakEngine m_engine;
-};
+using EspeakEngineTest = test::EngineFixture<EspeakEngine>;
 
 QString Cut(const QString& text, const WordEvent& word) {
     return text.mid(word.Offset, word.Length);

@@ -19,27 +19,7 @@ using test::SpeechRecording;
 
 constexpr int kRate = FliteEngine::kSampleRate;
 
-/// One engine per test, and a recorder per request.
-class FliteEngineTest : public ::testing::Test {
-protected:
-    SpeechRecording SpeakAndWait(SpeechRequest request) {
-        SpeechRecorder& recorder = m_recorders.emplace_back();
-        request.Callbacks = recorder.Callbacks();
-        m_engine.Speak(std::move(request));
-        EXPECT_TRUE(recorder.WaitEnd()) << "no end within the bound";
-        return recorder.Snapshot();
-    }
-    SpeechRecording SpeakAndWait(const QString& text, Voice voice = {}, QString name = {}) {
-        SpeechRequest request;
-        request.Text = text;
-        request.Voice = voice;
-        request.VoiceName = std::move(name);
-        return SpeakAndWait(std::move(request));
-    }
-
-    std::list<SpeechRecorder> m_recorders;  // outlives the engine, whose worker calls them
-    FliteEngine m_engine;
-};
+using FliteEngineTest = test::EngineFixture<FliteEngine>;
 
 QStringList WordsOf(const QString& text, const SpeechRecording& r) {
     QStringList words;
@@ -115,10 +95,9 @@ TEST_F(FliteEngineTest, HostileTextIsSaidAsTextAndEndsInTime) {
 }
 
 TEST_F(FliteEngineTest, CancelStopsWithinABlockAndEndsCancelled) {
-    SpeechRecorder& recorder = m_recorders.emplace_back();
-    SpeechRequest request;
-    request.Text = u"This sentence keeps the synthesiser busy for a while. "_s.repeated(20);
-    request.Callbacks = recorder.Callbacks();
+    auto [request, recording] =
+        Recorded(u"This sentence keeps the synthesiser busy for a while. "_s.repeated(20));
+    SpeechRecorder& recorder = *recording;
     const RequestId id = m_engine.Speak(std::move(request));
     ASSERT_TRUE(recorder.WaitBlocks(3));
     m_engine.Cancel(id);
