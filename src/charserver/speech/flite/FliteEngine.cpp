@@ -109,7 +109,10 @@ private:
             }
             if (!m_timed && utterance != nullptr) Time(*utterance);
             m_timed = true;
-            m_delivery.Audio(std::span<const qint16>(wave.samples + start, size_t(size)));
+            // The piece's opening pause is left out but for a moment.
+            const int skipped = int(std::clamp<qint64>(m_skip - start, 0, size));
+            m_delivery.Audio(
+                std::span<const qint16>(wave.samples + start + skipped, size_t(size - skipped)));
             DeliverEvents(m_delivery.Delivered());
         } catch (...) {
             m_failed = true;
@@ -123,13 +126,21 @@ private:
         return CST_AUDIO_STREAM_STOP;
     }
 
+    /// The sample of the request's audio at a time of the piece's own.
     [[nodiscard]] qint64 SampleAt(float seconds) const {
-        return m_start + std::llround(double(std::max(seconds, 0.0f)) * FliteEngine::kSampleRate);
+        const qint64 sample = std::llround(double(std::max(seconds, 0.0f)) * kRate);
+        return m_start + std::max<qint64>(sample - m_skip, 0);
     }
 
     /// Reads when each phone and word starts: the synthesiser has timed the whole piece before
     /// its first sound.
     void Time(const cst_utterance& utterance) {
+        // The synthesiser opens every piece with a pause of about 180 ms: a line would start
+        // late, and sentences would be parted by two pauses.
+        const cst_item* const first = relation_head(utt_relation(&utterance, "Segment"));
+        if (first != nullptr && QByteArrayView(item_feat_string(first, "name")) == "pau")
+            m_skip = std::max<qint64>(
+                std::llround(double(item_feat_float(first, "end")) * kRate) - kKeptPause, 0);
         float previousEnd = 0;
         for (const cst_item* segment = relation_head(utt_relation(&utterance, "Segment"));
              segment != nullptr; segment = item_next(segment)) {
@@ -178,7 +189,12 @@ private:
     RequestDelivery& m_delivery;
     const FliteText& m_text;
     const TextRange m_piece;
+    static constexpr qint64 kRate = FliteEngine::kSampleRate;
+    /// How much of the opening pause is kept: 20 ms.
+    static constexpr qint64 kKeptPause = kRate / 50;
+
     const qint64 m_start;  ///< the piece's first sample in the request's audio
+    qint64 m_skip = 0;     ///< samples of the opening pause left out
     bool m_timed = false;
     bool m_stopped = false;
     bool m_failed = false;

@@ -60,6 +60,23 @@ TEST_F(FliteEngineTest, SaysALineWithItsWordsAndPhonesInsideTheAudio) {
     EXPECT_GT(r.Words[7].Sample, r.Words[6].Sample + kRate / 10);
 }
 
+TEST_F(FliteEngineTest, TheFirstWordIsHeardAtOnceAndSentencesArePartedByAShortPause) {
+    const QString text = u"Sure. We can go now."_s;
+    const SpeechRecording r = SpeakAndWait(text);
+    ASSERT_EQ(r.End, EndReason::Done);
+    const auto segments = test::SpeechSegments(r.Pcm, kRate, kRate / 10);
+    ASSERT_EQ(segments.size(), 2u) << "two sentences";
+    // The synthesiser starts each sentence with a pause; a line starts with its first word.
+    EXPECT_LT(segments[0].Begin, kRate * 60 / 1000);
+    ASSERT_EQ(r.Words.size(), 5u);
+    EXPECT_LT(r.Words[0].Sample, kRate * 60 / 1000);
+    const qint64 gap = segments[1].Begin - segments[0].End;
+    EXPECT_GT(gap, kRate * 150 / 1000);
+    EXPECT_LT(gap, kRate * 450 / 1000);
+    // The second sentence's first word is where its sound starts.
+    EXPECT_NEAR(double(r.Words[1].Sample), double(segments[1].Begin), kRate * 0.06);
+}
+
 TEST_F(FliteEngineTest, WordsPointIntoTheLineWhateverItsCharactersAre) {
     // Accented letters, typographic quotes, emoji (two code units) and control characters
     // are one character each to the synthesiser, so the words still point at the line.
